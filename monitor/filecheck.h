@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace orvedale {
+
+// True when there is a file at `path` whose length can be read, empty or not.
+bool fileCheckBN(const QString& path);
+
+} // namespace orvedale

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace orvedale {
+
+// A failure inside a monitoring tick: reported with the number of the tick's statement.
+class RuntimeError : public std::runtime_error {
+public:
+    explicit RuntimeError(const QString& description)
+        : std::runtime_error(description.toStdString()), m_description(description) {}
+    const QString& description() const { return m_description; }
+
+private:
+    QString m_description;
+};
+
+// The editor controls' options as the steps of a check read them, at the moment they run.
+struct EditorOptions {
+    QString url;
+    bool simpleScan = false;
+    bool removeSpace = false;
+    bool removeCarriageReturns = false;
+    bool notifySpecificText = false;
+    QString scanText;
+    bool notifyIfFound = true;
+};
+
+// Reads the page of the loaded entry. `endTick` stops the pass after a message of its own.
+struct FetchResult {
+    QString text;
+    bool endTick = false;
+};
+
+class PageFetcher {
+public:
+    virtual ~PageFetcher() = default;
+    virtual FetchResult fetch(const QString& url, bool simpleScan) = 0;
+};
+
+enum class TestOutcome { NoHit, Hit, EndTick };
+
+class ChangeTest {
+public:
+    virtual ~ChangeTest() = default;
+    virtual QString normalise(const QString& text, const EditorOptions& options) = 0;
+    // Only for a non-empty normalised text; `position` is the entry's place in the list.
+    virtual TestOutcome test(const QString& text, int position, const EditorOptions& options) = 0;
+};
+
+class TrayRefresh {
+public:
+    virtual ~TrayRefresh() = default;
+    virtual void refreshTray() = 0;
+};
+
+class AlertDispatch {
+public:
+    virtual ~AlertDispatch() = default;
+    virtual void raiseAlert() = 0;
+};
+
+} // namespace orvedale

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace orvedale {
+
+// The options of one watched site, as the editor controls hold them.
+struct SiteOptions {
+    QString url;
+    bool simpleScan = false;
+    bool removeSpace = false;
+    bool removeCarriageReturns = false;
+    bool notifyAnyChange = true;
+    bool notifySpecificText = false;
+    QString scanText;
+    bool notifyIfFound = true;
+    bool notifyIfNotFound = false;
+};
+
+// URL, 100 blanks, then the eight option fields, all joined by TAB.
+QString encodeSiteEntry(const SiteOptions& options);
+
+// An entry read field by field, the way the editor loads it: the fields before a
+// bad one are set, the bad one and those after it are not, and `error` says why.
+struct LoadedSiteEntry {
+    std::optional<QString> url; // blanks around it removed
+    std::optional<bool> simpleScan;
+    std::optional<bool> removeSpace;
+    std::optional<bool> removeCarriageReturns;
+    std::optional<bool> notifyAnyChange;
+    std::optional<bool> notifySpecificText;
+    std::optional<QString> scanText;
+    std::optional<bool> notifyIfFound;
+    std::optional<bool> notifyIfNotFound; // also absent when its field is empty
+    QString error;
+};
+
+LoadedSiteEntry decodeSiteEntry(const QString& text);
+
+} // namespace orvedale
