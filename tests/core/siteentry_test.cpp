@@ -1,0 +1,113 @@
+#include "sites/siteentry.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace orvedale;
+
+namespace {
+
+const QString kBlanks(100, QLatin1Char(' '));
+
+QString joinTab(const QStringList& fields) { return fields.join(QLatin1Char('\t')); }
+
+} // namespace
+
+TEST(SiteEntry, EncodesEveryFieldInItsTextForm) {
+    SiteOptions options;
+    options.url = QStringLiteral("http://example.test/a");
+    options.simpleScan = true;
+    options.notifyAnyChange = false;
+    options.notifySpecificText = true;
+    options.scanText = QStringLiteral("abc");
+    options.notifyIfFound = false;
+    options.notifyIfNotFound = true;
+
+    EXPECT_EQ(encodeSiteEntry(options),
+              QStringLiteral("http://example.test/a") + kBlanks +
+                  QStringLiteral("\t1\t0\t0\tFalse\tTrue\tabc\tFalse\tTrue"));
+}
+
+TEST(SiteEntry, AnEntryWithoutTabOrLineBreakReadsBackUnchanged) {
+    const SiteOptions cases[] = {
+        {},
+        {QStringLiteral("https://x.test/?q=1&r=2"), true, true, true, false, true,
+         QStringLiteral("Preis: 12,50 € – ausverkauft"), false, true},
+        {QStringLiteral(""), false, true, false, true, false, QStringLiteral("  spaces  "), true,
+         false},
+        {QStringLiteral("file:///home/u/page.html"), false, false, true, false, true,
+         QStringLiteral("%WEBPAGE%"), true, false},
+    };
+    for (const SiteOptions& options : cases) {
+        const LoadedSiteEntry loaded = decodeSiteEntry(encodeSiteEntry(options));
+        EXPECT_TRUE(loaded.error.isEmpty()) << loaded.error.toStdString();
+        EXPECT_EQ(loaded.url, options.url);
+        EXPECT_EQ(loaded.simpleScan, options.simpleScan);
+        EXPECT_EQ(loaded.removeSpace, options.removeSpace);
+        EXPECT_EQ(loaded.removeCarriageReturns, options.removeCarriageReturns);
+        EXPECT_EQ(loaded.notifyAnyChange, options.notifyAnyChange);
+        EXPECT_EQ(loaded.notifySpecificText, options.notifySpecificText);
+        EXPECT_EQ(loaded.scanText, options.scanText);
+        EXPECT_EQ(loaded.notifyIfFound, options.notifyIfFound);
+        EXPECT_EQ(loaded.notifyIfNotFound, options.notifyIfNotFound);
+    }
+}
+
+TEST(SiteEntry, LoadingRemovesBlanksAroundTheUrlOnly) {
+    const LoadedSiteEntry loaded = decodeSiteEntry(
+        joinTab({QStringLiteral("  http://u.test/ \u00a0x") + kBlanks, "0", "0", "0", "True",
+                 "False", "", "True", "False"}));
+    EXPECT_EQ(loaded.url, QStringLiteral("http://u.test/ \u00a0x"));
+}
+
+TEST(SiteEntry, AnEmptyLastFieldLeavesNotFoundAsItWas) {
+    const LoadedSiteEntry loaded =
+        decodeSiteEntry(joinTab({"u", "0", "0", "0", "False", "True", "x", "False", ""}));
+    EXPECT_TRUE(loaded.error.isEmpty());
+    EXPECT_EQ(loaded.notifyIfFound, false);
+    EXPECT_FALSE(loaded.notifyIfNotFound.has_value());
+}
+
+TEST(SiteEntry, ABadFieldStopsTheLoadWithTheEarlierFieldsRead) {
+    struct Case {
+        QString text;
+        int fieldsRead; // fields 0.. that were read before the stop
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {QStringLiteral("u"), 1, "field 1"},
+        {joinTab({"u", "1", "0"}), 3, "field 3"},
+        {joinTab({"u", "1", "x", "0", "True", "False", "", "True", "False"}), 2, "\"x\""},
+        {joinTab({"u", "1", "0", "2", "True", "False", "", "True", "False"}), 3, "0 or 1"},
+        {joinTab({"u", "1", "0", "0", "Yes", "False", "", "True", "False"}), 4, "True or False"},
+        {joinTab({"u", "1", "0", "0", "True", "False", "t"}), 7, "field 7"},
+        {joinTab({"u", "1", "0", "0", "True", "False", "t", "True"}), 8, "field 8"},
+        {joinTab({"u", "1", "0", "0", "True", "False", "t", "True", "Truex"}), 8, "field 8"},
+    };
+    for (const Case& c : cases) {
+        const LoadedSiteEntry loaded = decodeSiteEntry(c.text);
+        const bool read[] = {loaded.url.has_value(),
+                             loaded.simpleScan.has_value(),
+                             loaded.removeSpace.has_value(),
+                             loaded.removeCarriageReturns.has_value(),
+                             loaded.notifyAnyChange.has_value(),
+                             loaded.notifySpecificText.has_value(),
+                             loaded.scanText.has_value(),
+                             loaded.notifyIfFound.has_value(),
+                             loaded.notifyIfNotFound.has_value()};
+        for (int field = 0; field < 9; ++field) {
+            EXPECT_EQ(read[field], field < c.fieldsRead)
+                << c.text.toStdString() << " field " << field;
+        }
+        EXPECT_TRUE(loaded.error.contains(QLatin1String(c.errorPart)))
+            << loaded.error.toStdString();
+    }
+}
+
+TEST(SiteEntry, ExtraFieldsAreIgnored) {
+    const LoadedSiteEntry loaded =
+        decodeSiteEntry(joinTab({"u", "1", "1", "1", "False", "True", "t", "False", "True", "x"}));
+    EXPECT_TRUE(loaded.error.isEmpty());
+    EXPECT_EQ(loaded.notifyIfNotFound, true);
+}

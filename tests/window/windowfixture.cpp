@@ -1,0 +1,55 @@
+#include "tests/window/windowfixture.h"
+
+#include "sites/sitefile.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace orvedale::testing {
+
+WindowTest::WindowTest() = default;
+
+WindowTest::~WindowTest() = default;
+
+void WindowTest::writeSettings(const QMap<QString, QString>& values) {
+    QSettings ini(settingsPath(), QSettings::IniFormat);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        ini.setValue(QStringLiteral("Opt/") + it.key(), it.value());
+    }
+}
+
+void WindowTest::writeSiteFile(const QByteArray& bytes) {
+    QFile file(siteFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void WindowTest::writeSites(const std::vector<std::pair<QString, bool>>& sites) {
+    QVector<SiteItem> items;
+    for (const auto& [url, ticked] : sites) {
+        SiteOptions options;
+        options.url = url;
+        items.append({encodeSiteEntry(options), ticked});
+    }
+    writeSiteFile(encodeSiteFile(items));
+}
+
+QMap<QString, QString> WindowTest::storedSettings() const {
+    QSettings ini(settingsPath(), QSettings::IniFormat);
+    QMap<QString, QString> values;
+    ini.beginGroup(QStringLiteral("Opt"));
+    for (const QString& key : ini.childKeys()) {
+        values.insert(key, ini.value(key).toString());
+    }
+    return values;
+}
+
+MainWindow& WindowTest::startWindow() {
+    settings = std::make_unique<SettingsStore>(settingsPath());
+    window = std::make_unique<MainWindow>(MainWindowServices{
+        clock, messages, *settings, fetcher, changeTest, tray, alerts, programFolder(),
+        siteFilePath()});
+    return *window;
+}
+
+} // namespace orvedale::testing

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "app/placeholderservices.h"
+#include "sites/siteentry.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/fakemessageboxes.h"
+
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace orvedale::testing {
+
+// Records each fetch and hands back a text the test chooses.
+class RecordingFetcher final : public PageFetcher {
+public:
+    struct Call {
+        QString url;
+        QDateTime at;
+    };
+    explicit RecordingFetcher(const Clock& clock) : m_clock(clock) {}
+    FetchResult fetch(const QString& url, bool) override {
+        calls.push_back({url, m_clock.now()});
+        if (onFetch) {
+            onFetch(int(calls.size()));
+        }
+        return {text, false};
+    }
+    QStringList urls() const {
+        QStringList result;
+        for (const Call& call : calls) {
+            result << call.url;
+        }
+        return result;
+    }
+
+    std::vector<Call> calls;
+    QString text;
+    std::function<void(int callNumber)> onFetch;
+
+private:
+    const Clock& m_clock;
+};
+
+class ScriptedChangeTest final : public ChangeTest {
+public:
+    QString normalise(const QString& text, const EditorOptions&) override { return text; }
+    TestOutcome test(const QString&, int position, const EditorOptions&) override {
+        testedPositions.push_back(position);
+        return position == hitPosition ? TestOutcome::Hit : TestOutcome::NoHit;
+    }
+    std::vector<int> testedPositions;
+    int hitPosition = -1;
+};
+
+class CountingTray final : public TrayRefresh {
+public:
+    void refreshTray() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+class ScriptedAlerts final : public AlertDispatch {
+public:
+    void raiseAlert() override {
+        ++alerts;
+        if (onAlert) {
+            onAlert();
+        }
+    }
+    int alerts = 0;
+    std::function<void()> onAlert;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    QString programFolder() const { return dir.path(); }
+    QString settingsPath() const { return dir.filePath(QStringLiteral("Orvedale 2.1.conf")); }
+    QString siteFilePath() const { return dir.filePath(QStringLiteral("data.txt")); }
+
+    void writeSettings(const QMap<QString, QString>& values);
+    void writeSiteFile(const QByteArray& bytes);
+    // A list of entries for the given URLs, ticked or not, in any-change mode.
+    void writeSites(const std::vector<std::pair<QString, bool>>& sites);
+    QMap<QString, QString> storedSettings() const;
+
+    MainWindow& startWindow();
+
+    template <class Control> Control* control(const char* name) const {
+        Control* found = window->findChild<Control*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    FakeMessageBoxes messages;
+    RecordingFetcher fetcher{clock};
+    ScriptedChangeTest changeTest;
+    CountingTray tray;
+    ScriptedAlerts alerts;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace orvedale::testing
