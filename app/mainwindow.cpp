@@ -228,7 +228,12 @@ void MainWindow::selectOff() { Option2->setChecked(true); }
 
 QString MainWindow::waitText() const { return TextWhen->text(); }
 
-void MainWindow::setWaitText(const QString& text) { TextWhen->setText(text); }
+void MainWindow::setWaitText(const QString& text) {
+    // Every tick writes the trimmed text back; an unchanged box needs no repaint.
+    if (TextWhen->text() != text) {
+        TextWhen->setText(text);
+    }
+}
 
 int MainWindow::siteCount() const { return m_sites.count(); }
 

@@ -1,0 +1,134 @@
+// Figures for the main window, each from a fresh process:
+//   start-up to the window shown with 10,000 entries, memory of those entries,
+//   and CPU used while monitoring waits (W = 420, no pass).
+// Usage: orvedale_window_bench [idle-seconds]   (default 60)
+#include "app/clock.h"
+#include "app/mainwindow.h"
+#include "app/placeholderservices.h"
+#include "app/settingsstore.h"
+#include "sites/siteentry.h"
+#include "sites/sitefile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace orvedale;
+
+namespace {
+
+class SilentMessages final : public MessageBoxes {
+public:
+    void showMessage(const QString& text, const QString&) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool askYesNo(const QString&, const QString&) override { return true; }
+};
+
+double residentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void writeSites(const QString& path, int count) {
+    QVector<SiteItem> items;
+    for (int i = 0; i < count; ++i) {
+        SiteOptions options;
+        options.url = QStringLiteral("https://shop%1.example/catalogue/item?id=%2").arg(i % 97).arg(i);
+        items.append({encodeSiteEntry(options), true});
+    }
+    SiteFile(path).save(items);
+}
+
+// Child: builds the window over `entries` entries; prints "startup-ms rss-mb" or the CPU share.
+int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, int value) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString siteFile = dir.filePath(QStringLiteral("data.txt"));
+    writeSites(siteFile, mode == QLatin1String("startup") ? value : 1);
+
+    SystemClock clock;
+    SilentMessages messages;
+    SettingsStore settings(dir.filePath(QStringLiteral("s.conf")));
+    PendingPageFetcher fetcher;
+    PendingChangeTest changeTest;
+    PendingTray tray;
+    PendingAlerts alerts;
+    MainWindow window(
+        {clock, messages, settings, fetcher, changeTest, tray, alerts, dir.path(), siteFile});
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return 1;
+    }
+    if (mode == QLatin1String("startup")) {
+        std::printf("%lld %.2f\n", static_cast<long long>(sinceMain.elapsed()),
+                    residentMegabytes());
+        return 0;
+    }
+    window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click();
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTimer::singleShot(value * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    std::printf("%.4f %lld\n", 100.0 * (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0),
+                window.cycle().tickCounter());
+    return 0;
+}
+
+QStringList runChild(const QString& self, const QStringList& args) {
+    QProcess process;
+    process.start(self, args);
+    process.waitForFinished(-1);
+    return QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char(' '));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (argc == 4 && QByteArray(argv[1]) == "--child") {
+        return child(sinceMain, 1, argv, QString::fromLatin1(argv[2]), std::atoi(argv[3]));
+    }
+    const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 60;
+    const QString self = QString::fromLocal8Bit(argv[0]);
+
+    const QStringList empty = runChild(self, {QStringLiteral("--child"), QStringLiteral("startup"),
+                                              QStringLiteral("0")});
+    const QStringList full = runChild(self, {QStringLiteral("--child"), QStringLiteral("startup"),
+                                             QStringLiteral("10000")});
+    std::printf("start-up to window shown, empty list:          %s ms\n", qPrintable(empty.value(0)));
+    std::printf("start-up to window shown, 10,000 entries:      %s ms\n", qPrintable(full.value(0)));
+    std::printf("memory of 10,000 entries beyond the empty list: %.2f MB (%.2f MB in all)\n",
+                full.value(1).toDouble() - empty.value(1).toDouble(), full.value(1).toDouble());
+
+    const QStringList idle = runChild(self, {QStringLiteral("--child"), QStringLiteral("idle"),
+                                             QString::number(idleSeconds)});
+    std::printf("CPU while monitoring waits (W = 420), %d s:      %s %% of one core (%s ticks)\n",
+                idleSeconds, qPrintable(idle.value(0)), qPrintable(idle.value(1).trimmed()));
+    return 0;
+}
