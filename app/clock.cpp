@@ -8,9 +8,7 @@ namespace {
 
 class QtIntervalTimer final : public IntervalTimer {
 public:
-    QtIntervalTimer() {
-        connect(&m_timer, &QTimer::timeout, this, &IntervalTimer::timeout);
-    }
+    QtIntervalTimer() { connect(&m_timer, &QTimer::timeout, this, &IntervalTimer::timeout); }
     void setInterval(int milliseconds) override { m_timer.setInterval(milliseconds); }
     void setEnabled(bool enabled) override {
         if (enabled && !m_timer.isActive()) {
@@ -27,7 +25,9 @@ private:
 
 } // namespace
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 std::unique_ptr<IntervalTimer> SystemClock::createTimer() {
     return std::make_unique<QtIntervalTimer>();

@@ -20,9 +20,13 @@ namespace {
 constexpr int kFrameWidthPixels = 16;
 constexpr int kFrameHeightPixels = 38;
 
-int pixels(int twips) { return (twips + 7) / 15; }
+int pixels(int twips) {
+    return (twips + 7) / 15;
+}
 
-QString applicationTitle() { return QString::fromLatin1(publisher::kApplicationTitle); }
+QString applicationTitle() {
+    return QString::fromLatin1(publisher::kApplicationTitle);
+}
 
 // Selecting runs the button's click; a button can also lose its selection with no
 // other one taking it, as assigning False to it does.
@@ -127,8 +131,8 @@ void MainWindow::connectHandlers() {
     for (const auto& log : logs) {
         connect(log.box, &QCheckBox::toggled, this, [this, log](bool ticked) {
             writeSetting(QLatin1String(log.key), checkText(ticked));
-            log.path->setText(QDir::toNativeSeparators(m_services.programFolder +
-                                                       QLatin1String(log.fileName)));
+            log.path->setText(
+                QDir::toNativeSeparators(m_services.programFolder + QLatin1String(log.fileName)));
         });
     }
 }
@@ -138,7 +142,8 @@ void MainWindow::restoreText(QLineEdit* box, const QString& key) {
 }
 
 void MainWindow::restoreCheck(QCheckBox* box, const QString& key) {
-    if (const auto ticked = parseCheck(m_services.settings.read(key, checkText(box->isChecked())))) {
+    if (const auto ticked =
+            parseCheck(m_services.settings.read(key, checkText(box->isChecked())))) {
         box->setChecked(*ticked);
     }
 }
@@ -216,17 +221,27 @@ void MainWindow::setOuterSizeTwips(int width, int height) {
     resize(pixels(width) - kFrameWidthPixels, pixels(height) - kFrameHeightPixels);
 }
 
-int MainWindow::outerWidthTwips() const { return (width() + kFrameWidthPixels) * 15; }
+int MainWindow::outerWidthTwips() const {
+    return (width() + kFrameWidthPixels) * 15;
+}
 
-int MainWindow::outerHeightTwips() const { return (height() + kFrameHeightPixels) * 15; }
+int MainWindow::outerHeightTwips() const {
+    return (height() + kFrameHeightPixels) * 15;
+}
 
 // Monitoring host
 
-bool MainWindow::isMonitoringOn() const { return Option1->isChecked(); }
+bool MainWindow::isMonitoringOn() const {
+    return Option1->isChecked();
+}
 
-void MainWindow::selectOff() { Option2->setChecked(true); }
+void MainWindow::selectOff() {
+    Option2->setChecked(true);
+}
 
-QString MainWindow::waitText() const { return TextWhen->text(); }
+QString MainWindow::waitText() const {
+    return TextWhen->text();
+}
 
 void MainWindow::setWaitText(const QString& text) {
     // Every tick writes the trimmed text back; an unchanged box needs no repaint.
@@ -235,9 +250,13 @@ void MainWindow::setWaitText(const QString& text) {
     }
 }
 
-int MainWindow::siteCount() const { return m_sites.count(); }
+int MainWindow::siteCount() const {
+    return m_sites.count();
+}
 
-bool MainWindow::isSiteTicked(int position) const { return m_sites.at(position).ticked; }
+bool MainWindow::isSiteTicked(int position) const {
+    return m_sites.at(position).ticked;
+}
 
 void MainWindow::loadSite(int position) {
     const LoadedSiteEntry entry = decodeSiteEntry(m_sites.at(position).text);
@@ -285,10 +304,16 @@ EditorOptions MainWindow::editorOptions() const {
     return options;
 }
 
-bool MainWindow::playSoundTicked() const { return Check2->isChecked(); }
+bool MainWindow::playSoundTicked() const {
+    return Check2->isChecked();
+}
 
-QString MainWindow::soundFilePath() const { return Text2->text(); }
+QString MainWindow::soundFilePath() const {
+    return Text2->text();
+}
 
-void MainWindow::setStatus(const QString& text) { Label44->setText(text); }
+void MainWindow::setStatus(const QString& text) {
+    Label44->setText(text);
+}
 
 } // namespace orvedale

@@ -17,7 +17,9 @@
 namespace orvedale {
 namespace {
 
-int pixels(int twips) { return (twips + 7) / 15; }
+int pixels(int twips) {
+    return (twips + 7) / 15;
+}
 
 template <class Widget>
 Widget* place(Widget* widget, const char* name, int left, int top, int width, int height) {
@@ -52,7 +54,9 @@ QLineEdit* labelledBox(QWidget* parent, const char* name, const QString& label, 
     return box;
 }
 
-QString qs(const char* text) { return QString::fromUtf8(text); }
+QString qs(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
@@ -77,15 +81,14 @@ void MainWindow::buildLayout() {
     Option2->setChecked(true);
     Label44 = place(new QLabel(FrameData), "Label44", 0, 315, 3855, 420);
 
-    CommandSite =
-        control<QPushButton>(FrameMain, "CommandSite", qs("Show The Web Site"), 120, 960, 3855, 495);
+    CommandSite = control<QPushButton>(FrameMain, "CommandSite", qs("Show The Web Site"), 120, 960,
+                                       3855, 495);
     Command2 = control<QPushButton>(FrameMain, "Command2", qs("About"), 120, 1560, 3855, 375);
     Command9 = control<QPushButton>(FrameMain, "Command9", qs("Help"), 120, 2040, 3855, 375);
     Command1 = control<QPushButton>(FrameMain, "Command1", qs("Minimize to System Tray"), 120, 2520,
                                     3855, 375);
-    Command17 = control<QPushButton>(FrameMain, "Command17",
-                                     QLatin1String(publisher::kCompanionCaption), 120, 3000, 3855,
-                                     375);
+    Command17 = control<QPushButton>(
+        FrameMain, "Command17", QLatin1String(publisher::kCompanionCaption), 120, 3000, 3855, 375);
     Command8 = control<QPushButton>(FrameMain, "Command8", qs("E&xit"), 120, 3480, 3855, 375);
 
     // Web sites
@@ -97,7 +100,8 @@ void MainWindow::buildLayout() {
     Command12 =
         control<QPushButton>(FrameSite, "Command12", qs("Remove Site"), 3360, 660, 1455, 375);
 
-    FrameMonitor = frame(FrameSite, "FrameMonitor", qs("Monitoring Options"), 120, 1080, 3615, 2775);
+    FrameMonitor =
+        frame(FrameSite, "FrameMonitor", qs("Monitoring Options"), 120, 1080, 3615, 2775);
     Option3 = control<QRadioButton>(FrameMonitor, "Option3", qs("Notify of any change"), 120, 240,
                                     3375, 255);
     Option3->setChecked(true);
@@ -106,8 +110,8 @@ void MainWindow::buildLayout() {
     Text1 = labelledBox(FrameMonitor, "Text1", qs("Enter Text to scan for"), {360, 795, 3135, 255},
                         {360, 1050, 3135, 285});
     Frame4 = place(new QFrame(FrameMonitor), "Frame4", 360, 1380, 3135, 540);
-    Option5 = control<QRadioButton>(Frame4, "Option5", qs("Notify if Text is Found"), 0, 0, 3135,
-                                    255);
+    Option5 =
+        control<QRadioButton>(Frame4, "Option5", qs("Notify if Text is Found"), 0, 0, 3135, 255);
     Option5->setChecked(true);
     Option7 = control<QRadioButton>(Frame4, "Option7", qs("Notify if Text is NOT Found"), 0, 270,
                                     3135, 255);
@@ -134,12 +138,11 @@ void MainWindow::buildLayout() {
     Check3->setChecked(true);
     Text2 = labelledBox(Frame2, "Text2", qs("Enter Path to Wav File"), {120, 600, 3975, 255},
                         {120, 855, 3975, 285});
-    CheckEmail = control<QCheckBox>(Frame2, "CheckEmail",
-                                    qs("Send Email using Personal Email Account"), 120, 1275, 3975,
-                                    255);
+    CheckEmail = control<QCheckBox>(
+        Frame2, "CheckEmail", qs("Send Email using Personal Email Account"), 120, 1275, 3975, 255);
     CheckPhone = control<QCheckBox>(Frame2, "CheckPhone",
-                                    qs("Send Notification to Mobile Phone or Cell Phone"), 120, 1590,
-                                    3975, 255);
+                                    qs("Send Notification to Mobile Phone or Cell Phone"), 120,
+                                    1590, 3975, 255);
     Command5 = control<QPushButton>(Frame2, "Command5", qs("Email Options"), 120, 1980, 3975, 375);
     Command10 = control<QPushButton>(Frame2, "Command10", qs("Save Page Text Options"), 120, 2460,
                                      3975, 375);
@@ -173,26 +176,26 @@ void MainWindow::buildLayout() {
     TextMessage->setAccessibleName(qs("Message"));
     messageLabel->setBuddy(TextMessage);
     Command4 = control<QPushButton>(FrameEmail, "Command4", qs("OK"), 5895, 1710, 1095, 375);
-    Command3 = control<QPushButton>(FrameEmail, "Command3", qs("Send Test Email"), 7095, 1710,
-                                    1320, 375);
+    Command3 =
+        control<QPushButton>(FrameEmail, "Command3", qs("Send Test Email"), 7095, 1710, 1320, 375);
 
     // File panel
     FrameFile = frame(this, "FrameFile",
                       qs("File Options ( This information is only required if you want to save "
                          "the page changes )"),
                       8760, 4200, 7695, 2415);
-    OptFile1 =
-        control<QRadioButton>(FrameFile, "OptFile1", qs("Append text to Files"), 480, 360, 1935, 195);
+    OptFile1 = control<QRadioButton>(FrameFile, "OptFile1", qs("Append text to Files"), 480, 360,
+                                     1935, 195);
     OptFile1->setChecked(true);
     OptFile2 = control<QRadioButton>(FrameFile, "OptFile2", qs("Overwrite text in Files"), 2520,
                                      360, 1935, 195);
-    CheckLog1 = control<QCheckBox>(FrameFile, "CheckLog1",
-                                   qs("Save the original page text to a File"), 240, 720, 3015, 195);
+    CheckLog1 = control<QCheckBox>(
+        FrameFile, "CheckLog1", qs("Save the original page text to a File"), 240, 720, 3015, 195);
     TextFile1 = place(new QLineEdit(qs("Enter File Path and Name"), FrameFile), "TextFile1", 240,
                       960, 7215, 285);
     TextFile1->setAccessibleName(qs("File for the original page text"));
-    CheckLog2 = control<QCheckBox>(FrameFile, "CheckLog2",
-                                   qs("Save the changed page text to a File"), 240, 1560, 3015, 195);
+    CheckLog2 = control<QCheckBox>(
+        FrameFile, "CheckLog2", qs("Save the changed page text to a File"), 240, 1560, 3015, 195);
     TextFile2 = place(new QLineEdit(qs("Enter File Path and Name"), FrameFile), "TextFile2", 240,
                       1800, 7215, 285);
     TextFile2->setAccessibleName(qs("File for the changed page text"));

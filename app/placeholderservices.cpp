@@ -2,9 +2,13 @@
 
 namespace orvedale {
 
-FetchResult PendingPageFetcher::fetch(const QString&, bool) { return {}; }
+FetchResult PendingPageFetcher::fetch(const QString&, bool) {
+    return {};
+}
 
-QString PendingChangeTest::normalise(const QString& text, const EditorOptions&) { return text; }
+QString PendingChangeTest::normalise(const QString& text, const EditorOptions&) {
+    return text;
+}
 
 TestOutcome PendingChangeTest::test(const QString&, int, const EditorOptions&) {
     return TestOutcome::NoHit;

@@ -8,7 +8,8 @@ namespace {
 const QString kGroup = QStringLiteral("Opt");
 }
 
-SettingsStore::SettingsStore(const QString& filePath) : m_settings(filePath, QSettings::IniFormat) {}
+SettingsStore::SettingsStore(const QString& filePath)
+    : m_settings(filePath, QSettings::IniFormat) {}
 
 QString SettingsStore::read(const QString& key, const QString& fallback) const {
     const QVariant value = m_settings.value(kGroup + QLatin1Char('/') + key);
@@ -27,7 +28,9 @@ void SettingsStore::write(const QString& key, const QString& value) {
     m_settings.sync();
 }
 
-QString SettingsStore::filePath() const { return m_settings.fileName(); }
+QString SettingsStore::filePath() const {
+    return m_settings.fileName();
+}
 
 QString SettingsStore::defaultFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +

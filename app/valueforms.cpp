@@ -2,7 +2,9 @@
 
 namespace orvedale {
 
-QString checkText(bool ticked) { return ticked ? QStringLiteral("1") : QStringLiteral("0"); }
+QString checkText(bool ticked) {
+    return ticked ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 QString optionText(bool selected) {
     return selected ? QStringLiteral("True") : QStringLiteral("False");

@@ -14,7 +14,8 @@ QVector<SiteItem> makeItems(int count) {
     items.reserve(count);
     for (int i = 0; i < count; ++i) {
         SiteOptions options;
-        options.url = QStringLiteral("https://shop%1.example/catalogue/item?id=%2").arg(i % 97).arg(i);
+        options.url =
+            QStringLiteral("https://shop%1.example/catalogue/item?id=%2").arg(i % 97).arg(i);
         options.scanText = QStringLiteral("In stock");
         options.notifySpecificText = i % 2 == 0;
         items.append({encodeSiteEntry(options), i % 3 != 0});

@@ -54,7 +54,8 @@ void writeSites(const QString& path, int count) {
     QVector<SiteItem> items;
     for (int i = 0; i < count; ++i) {
         SiteOptions options;
-        options.url = QStringLiteral("https://shop%1.example/catalogue/item?id=%2").arg(i % 97).arg(i);
+        options.url =
+            QStringLiteral("https://shop%1.example/catalogue/item?id=%2").arg(i % 97).arg(i);
         items.append({encodeSiteEntry(options), true});
     }
     SiteFile(path).save(items);
@@ -91,7 +92,8 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     wall.start();
     QTimer::singleShot(value * 1000, &app, &QCoreApplication::quit);
     app.exec();
-    std::printf("%.4f %lld\n", 100.0 * (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0),
+    std::printf("%.4f %lld\n",
+                100.0 * (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0),
                 window.cycle().tickCounter());
     return 0;
 }
@@ -117,17 +119,19 @@ int main(int argc, char** argv) {
     const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 60;
     const QString self = QString::fromLocal8Bit(argv[0]);
 
-    const QStringList empty = runChild(self, {QStringLiteral("--child"), QStringLiteral("startup"),
-                                              QStringLiteral("0")});
-    const QStringList full = runChild(self, {QStringLiteral("--child"), QStringLiteral("startup"),
-                                             QStringLiteral("10000")});
-    std::printf("start-up to window shown, empty list:          %s ms\n", qPrintable(empty.value(0)));
-    std::printf("start-up to window shown, 10,000 entries:      %s ms\n", qPrintable(full.value(0)));
+    const QStringList empty =
+        runChild(self, {QStringLiteral("--child"), QStringLiteral("startup"), QStringLiteral("0")});
+    const QStringList full = runChild(
+        self, {QStringLiteral("--child"), QStringLiteral("startup"), QStringLiteral("10000")});
+    std::printf("start-up to window shown, empty list:          %s ms\n",
+                qPrintable(empty.value(0)));
+    std::printf("start-up to window shown, 10,000 entries:      %s ms\n",
+                qPrintable(full.value(0)));
     std::printf("memory of 10,000 entries beyond the empty list: %.2f MB (%.2f MB in all)\n",
                 full.value(1).toDouble() - empty.value(1).toDouble(), full.value(1).toDouble());
 
-    const QStringList idle = runChild(self, {QStringLiteral("--child"), QStringLiteral("idle"),
-                                             QString::number(idleSeconds)});
+    const QStringList idle = runChild(
+        self, {QStringLiteral("--child"), QStringLiteral("idle"), QString::number(idleSeconds)});
     std::printf("CPU while monitoring waits (W = 420), %d s:      %s %% of one core (%s ticks)\n",
                 idleSeconds, qPrintable(idle.value(0)), qPrintable(idle.value(1).trimmed()));
     return 0;

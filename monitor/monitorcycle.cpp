@@ -85,7 +85,9 @@ void MonitorCycle::start() {
     reenableTimer();
 }
 
-void MonitorCycle::stop() { m_timer->setEnabled(false); }
+void MonitorCycle::stop() {
+    m_timer->setEnabled(false);
+}
 
 void MonitorCycle::tick() {
     int statement = kDisableTimer;

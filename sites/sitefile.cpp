@@ -68,11 +68,10 @@ DecodedSiteFile decodeSiteFile(const QByteArray& bytes) {
         const QString check = QString::fromUtf8(line.first(tab));
         const std::optional<bool> ticked = parseOption(check);
         if (!ticked) {
-            result.error =
-                QStringLiteral(
-                    "Type mismatch: line %1 of the site file begins with \"%2\" instead of True or False")
-                    .arg(lineNumber)
-                    .arg(check.left(40));
+            result.error = QStringLiteral("Type mismatch: line %1 of the site file begins with "
+                                          "\"%2\" instead of True or False")
+                               .arg(lineNumber)
+                               .arg(check.left(40));
             result.errorLine = lineNumber;
             return result;
         }

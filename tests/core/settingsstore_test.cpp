@@ -20,9 +20,9 @@ TEST(ValueForms, CheckAndOptionTexts) {
         std::optional<bool> option;
     };
     const Case cases[] = {
-        {"0", false, {}},     {"1", true, {}},      {"2", {}, {}},       {"abc", {}, {}},
-        {"", {}, {}},         {"True", {}, true},   {"False", {}, false}, {"true", {}, true},
-        {" 1 ", true, {}},    {"Yes", {}, {}},      {"-1", {}, {}},      {"1.0", {}, {}},
+        {"0", false, {}},  {"1", true, {}},    {"2", {}, {}},        {"abc", {}, {}},
+        {"", {}, {}},      {"True", {}, true}, {"False", {}, false}, {"true", {}, true},
+        {" 1 ", true, {}}, {"Yes", {}, {}},    {"-1", {}, {}},       {"1.0", {}, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseCheck(QString::fromLatin1(c.text)), c.check) << c.text;
@@ -63,7 +63,8 @@ TEST(SettingsStore, AHandWrittenListReadsAsItsText) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Opt]\nText1=apples, pears\n");
     file.close();
-    EXPECT_EQ(SettingsStore(path).read(QStringLiteral("Text1"), {}), QStringLiteral("apples, pears"));
+    EXPECT_EQ(SettingsStore(path).read(QStringLiteral("Text1"), {}),
+              QStringLiteral("apples, pears"));
 }
 
 TEST(SettingsStore, TheDefaultFileFollowsXdgConfigHome) {

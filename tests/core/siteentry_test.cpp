@@ -10,7 +10,9 @@ namespace {
 
 const QString kBlanks(100, QLatin1Char(' '));
 
-QString joinTab(const QStringList& fields) { return fields.join(QLatin1Char('\t')); }
+QString joinTab(const QStringList& fields) {
+    return fields.join(QLatin1Char('\t'));
+}
 
 } // namespace
 
@@ -55,9 +57,9 @@ TEST(SiteEntry, AnEntryWithoutTabOrLineBreakReadsBackUnchanged) {
 }
 
 TEST(SiteEntry, LoadingRemovesBlanksAroundTheUrlOnly) {
-    const LoadedSiteEntry loaded = decodeSiteEntry(
-        joinTab({QStringLiteral("  http://u.test/ \u00a0x") + kBlanks, "0", "0", "0", "True",
-                 "False", "", "True", "False"}));
+    const LoadedSiteEntry loaded =
+        decodeSiteEntry(joinTab({QStringLiteral("  http://u.test/ \u00a0x") + kBlanks, "0", "0",
+                                 "0", "True", "False", "", "True", "False"}));
     EXPECT_EQ(loaded.url, QStringLiteral("http://u.test/ \u00a0x"));
 }
 

@@ -36,7 +36,8 @@ TEST(SiteFileFormat, WritesOneLfLinePerItemAndCrLfAtTheEnd) {
 }
 
 TEST(SiteFileFormat, ReadsBackWhatItWrote) {
-    const QVector<SiteItem> items = {{kEntry, true}, {kEntry, true}, {QStringLiteral("x\ty"), false}};
+    const QVector<SiteItem> items = {
+        {kEntry, true}, {kEntry, true}, {QStringLiteral("x\ty"), false}};
     const DecodedSiteFile decoded = decodeSiteFile(encodeSiteFile(items));
     EXPECT_TRUE(decoded.error.isEmpty());
     EXPECT_EQ(decoded.items, items);
@@ -70,7 +71,10 @@ TEST(SiteFileFormat, StopsAtTheFirstBadCheckField) {
     };
     const Case cases[] = {
         {"True\ta\nYes\tb\nTrue\tc\n\r\n", 1, 2},
-        {QByteArray("\x7f" "ELF\x02\x01\t\x00\x00\x01\n", 11), 0, 1},
+        {QByteArray("\x7f"
+                    "ELF\x02\x01\t\x00\x00\x01\n",
+                    11),
+         0, 1},
         {"True\ta\nFalse\tb\n1\tc\n", 2, 3},
     };
     for (const Case& c : cases) {

@@ -37,20 +37,25 @@ FakeClock::FakeClock(QDateTime start) : m_now(std::move(start)) {}
 
 FakeClock::~FakeClock() = default;
 
-std::unique_ptr<IntervalTimer> FakeClock::createTimer() { return std::make_unique<Timer>(*this); }
+std::unique_ptr<IntervalTimer> FakeClock::createTimer() {
+    return std::make_unique<Timer>(*this);
+}
 
 void FakeClock::sleepUntil(const QDateTime& deadline) {
     QCoreApplication::processEvents();
     runUntil(deadline);
 }
 
-void FakeClock::advance(qint64 milliseconds) { runUntil(m_now.addMSecs(milliseconds)); }
+void FakeClock::advance(qint64 milliseconds) {
+    runUntil(m_now.addMSecs(milliseconds));
+}
 
 void FakeClock::runUntil(const QDateTime& target) {
     for (;;) {
         Timer* next = nullptr;
         for (Timer* timer : m_timers) {
-            if (timer->m_enabled && timer->m_due <= target && (!next || timer->m_due < next->m_due)) {
+            if (timer->m_enabled && timer->m_due <= target &&
+                (!next || timer->m_due < next->m_due)) {
                 next = timer;
             }
         }

@@ -10,7 +10,9 @@ using namespace orvedale::testing;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 const QString kTitle = s("Orvedale");
 
@@ -96,14 +98,23 @@ TEST_F(Monitoring, TheStartChecksTheWaitTheListAndTheSound) {
     const QString question = s("You should not check a site more often then every 30 Seconds, "
                                "Are you sure you want to check a site this often?");
     const std::vector<Case> cases = {
-        {"abc", true, false, {}, {s("The number of seconds to wait must be a numeric value")}, true,
+        {"abc",
+         true,
+         false,
+         {},
+         {s("The number of seconds to wait must be a numeric value")},
+         true,
          "420"},
         {"10", true, false, {false}, {question}, false, "10"},
         {"10", true, false, {true}, {question}, true, "10"},
         {"420", false, false, {}, {s("You must add atleast one site to monitor")}, false, "420"},
-        {"420", true, true, {},
+        {"420",
+         true,
+         true,
+         {},
          {s("There seems to be a problem with the wav file ") + programFolder() + s("/ding.wav")},
-         true, "420"},
+         true,
+         "420"},
     };
     for (const Case& c : cases) {
         window.reset();
@@ -251,7 +262,8 @@ TEST_F(Monitoring, AnEntryThatCannotBeLoadedHaltsMonitoringWithTheStatementNumbe
     switchOn();
     ASSERT_EQ(messages.shown.size(), 2u);
     const QString report = messages.shown[1].text;
-    EXPECT_TRUE(report.startsWith(s("Type mismatch: field 2 (Remove Space)"))) << report.toStdString();
+    EXPECT_TRUE(report.startsWith(s("Type mismatch: field 2 (Remove Space)")))
+        << report.toStdString();
     EXPECT_TRUE(report.endsWith(s("\r\n110"))) << report.toStdString();
     EXPECT_EQ(messages.shown[1].title, kTitle);
     EXPECT_TRUE(control<QCheckBox>("CheckSimpleType")->isChecked()); // fields before it were set

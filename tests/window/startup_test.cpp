@@ -13,7 +13,9 @@ using namespace orvedale;
 using namespace orvedale::testing;
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 using Startup = WindowTest;
@@ -21,9 +23,8 @@ using Startup = WindowTest;
 TEST_F(Startup, FirstStartShowsTheDesignValuesAndWritesThreeKeys) {
     startWindow();
 
-    const QMap<QString, QString> expected = {{s("CheckEmail"), s("0")},
-                                             {s("Option3"), s("True")},
-                                             {s("Option4"), s("False")}};
+    const QMap<QString, QString> expected = {
+        {s("CheckEmail"), s("0")}, {s("Option3"), s("True")}, {s("Option4"), s("False")}};
     EXPECT_EQ(storedSettings(), expected);
 
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -39,7 +40,8 @@ TEST_F(Startup, FirstStartShowsTheDesignValuesAndWritesThreeKeys) {
     EXPECT_TRUE(control<QRadioButton>("OptFile1")->isChecked());
     EXPECT_EQ(control<QLineEdit>("TextFile1")->text(), s("Enter File Path and Name"));
     EXPECT_EQ(control<QLineEdit>("TextFile2")->text(), s("Enter File Path and Name"));
-    EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), s("http://www.orvedale.example/example.html"));
+    EXPECT_EQ(control<QLineEdit>("TextUrls")->text(),
+              s("http://www.orvedale.example/example.html"));
     EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
     EXPECT_FALSE(window->cycle().isTimerEnabled());
     EXPECT_FALSE(control<QLineEdit>("Text1")->isEnabled());

@@ -46,9 +46,9 @@ QMap<QString, QString> WindowTest::storedSettings() const {
 
 MainWindow& WindowTest::startWindow() {
     settings = std::make_unique<SettingsStore>(settingsPath());
-    window = std::make_unique<MainWindow>(MainWindowServices{
-        clock, messages, *settings, fetcher, changeTest, tray, alerts, programFolder(),
-        siteFilePath()});
+    window = std::make_unique<MainWindow>(MainWindowServices{clock, messages, *settings, fetcher,
+                                                             changeTest, tray, alerts,
+                                                             programFolder(), siteFilePath()});
     return *window;
 }
 
