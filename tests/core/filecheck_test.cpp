@@ -1,0 +1,26 @@
+#include "monitor/filecheck.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvedale;
+
+TEST(FileCheck, TrueExactlyWhenAFileIsThere) {
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.wav"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString spaced = dir.filePath(QStringLiteral("a b.wav"));
+    QFile file(spaced);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF");
+    file.close();
+
+    EXPECT_TRUE(fileCheckBN(empty));
+    EXPECT_TRUE(fileCheckBN(spaced));
+    EXPECT_FALSE(fileCheckBN(dir.filePath(QStringLiteral("missing.wav"))));
+    EXPECT_FALSE(fileCheckBN(QString()));
+    EXPECT_FALSE(fileCheckBN(dir.path()));
+    EXPECT_FALSE(fileCheckBN(QStringLiteral("C:\\WINDOWS\\Media\\ding.wav")));
+}
