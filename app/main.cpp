@@ -3,11 +3,19 @@
 #include "app/placeholderservices.h"
 #include "app/settingsstore.h"
 #include "app/widgetmessageboxes.h"
+#include "monitor/browsercontrol.h"
+#include "monitor/browserfetcher.h"
+#include "monitor/changetester.h"
+#include "monitor/pageretrieval.h"
+#include "monitor/simplescanfetcher.h"
 #include "sites/sitefile.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWebEngineProfile>
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     using namespace orvedale;
 
@@ -15,14 +23,22 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     WidgetMessageBoxes messages;
     SettingsStore settings(SettingsStore::defaultFilePath());
-    PendingPageFetcher fetcher;
-    PendingChangeTest changeTest;
+
+    // Cookies and cache persist, so pages behind a login stay readable.
+    QWebEngineProfile profile(QStringLiteral("Orvedale"));
+    BrowserControl browser(&profile);
+    BrowserFetcher browserFetcher(browser, clock);
+    SimpleScanFetcher simpleScan;
+    PageRetrieval retrieval(browserFetcher, simpleScan, messages);
+    ChangeTester changeTest(messages);
     PendingTray tray;
     PendingAlerts alerts;
 
-    MainWindow window({clock, messages, settings, fetcher, changeTest, tray, alerts, programFolder,
-                       SiteFile::locate(programFolder)});
+    MainWindow window({clock, messages, settings, retrieval, changeTest, tray, alerts,
+                       programFolder, SiteFile::locate(programFolder)});
     messages.setParentWindow(&window);
     window.show();
+    // The engine starts once the window is up, so it never delays it.
+    QTimer::singleShot(0, &browser, &BrowserControl::start);
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/placeholderservices.h"
 #include "app/settingsstore.h"
+#include "monitor/changetester.h"
 #include "sites/siteentry.h"
 #include "sites/sitefile.h"
 
@@ -32,6 +33,12 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     bool askYesNo(const QString&, const QString&) override { return true; }
+};
+
+// The idle figures need no page: W = 420 leaves no pass in the minute measured.
+class NoFetch final : public PageFetcher {
+public:
+    FetchResult fetch(const QString&, bool) override { return {}; }
 };
 
 double residentMegabytes() {
@@ -71,8 +78,8 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     SystemClock clock;
     SilentMessages messages;
     SettingsStore settings(dir.filePath(QStringLiteral("s.conf")));
-    PendingPageFetcher fetcher;
-    PendingChangeTest changeTest;
+    NoFetch fetcher;
+    ChangeTester changeTest(messages);
     PendingTray tray;
     PendingAlerts alerts;
     MainWindow window(

@@ -44,11 +44,11 @@ QMap<QString, QString> WindowTest::storedSettings() const {
     return values;
 }
 
-MainWindow& WindowTest::startWindow() {
+MainWindow& WindowTest::startWindow(PageFetcher* realFetcher, ChangeTest* realTest) {
     settings = std::make_unique<SettingsStore>(settingsPath());
-    window = std::make_unique<MainWindow>(MainWindowServices{clock, messages, *settings, fetcher,
-                                                             changeTest, tray, alerts,
-                                                             programFolder(), siteFilePath()});
+    window = std::make_unique<MainWindow>(MainWindowServices{
+        clock, messages, *settings, realFetcher ? *realFetcher : fetcher,
+        realTest ? *realTest : changeTest, tray, alerts, programFolder(), siteFilePath()});
     return *window;
 }
 

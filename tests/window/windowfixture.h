@@ -89,7 +89,8 @@ protected:
     void writeSites(const std::vector<std::pair<QString, bool>>& sites);
     QMap<QString, QString> storedSettings() const;
 
-    MainWindow& startWindow();
+    // The window with the recording fakes, or with the real fetch step and change test given.
+    MainWindow& startWindow(PageFetcher* realFetcher = nullptr, ChangeTest* realTest = nullptr);
 
     template <class Control> Control* control(const char* name) const {
         Control* found = window->findChild<Control*>(QLatin1String(name));

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class QWebEnginePage;
+class QWebEngineProfile;
+
+namespace orvedale {
+
+// The one browser page of the program, shared by the web display and page retrieval.
+// It is silent: no dialog, window, download, sound or permission prompt of a page's own
+// ever reaches the user.
+class BrowserControl : public QObject {
+    Q_OBJECT
+public:
+    // `profile` keeps cookies and cache; without one the page keeps nothing on disk.
+    explicit BrowserControl(QWebEngineProfile* profile = nullptr, QObject* parent = nullptr);
+    ~BrowserControl() override;
+
+    // Starts the engine and loads the blank page, unless already done.
+    void start();
+    QWebEnginePage* page();
+
+    void navigate(const QString& address);
+    void refresh();
+
+    bool isBusy() const { return m_busy; }
+    // True once the last navigation or reload asked for has finished (ready state complete).
+    bool isComplete() const { return m_complete; }
+    QString locationUrl() const;
+    // False from a navigation until the new document has replaced the old one.
+    bool hasCommitted() const { return m_committed; }
+    // Abandons the load in progress; the document shown stays.
+    void stop();
+    // The last load was broken off (stopped, or turned into a download) before it finished.
+    bool wasStopped() const { return m_stopped; }
+
+    // The body's rendered text, line breaks as CR LF. Throws RuntimeError when the document
+    // has no body or the page does not answer within `timeoutMs`.
+    QString bodyText(int timeoutMs = 30000);
+
+    // The content type of a download that a navigation led to since the last call, if any.
+    QString takeRefusedDownload();
+
+Q_SIGNALS:
+    // A load finished, whoever started it.
+    void documentComplete();
+    // A download was asked for and refused.
+    void downloadRefused();
+    // Busy or complete changed.
+    void stateChanged();
+
+private:
+    void showAddressError(const QString& address, const QString& reason);
+
+    QWebEngineProfile* m_profile = nullptr;
+    QWebEnginePage* m_page = nullptr;
+    bool m_busy = false;
+    bool m_complete = true;
+    bool m_committed = true;
+    bool m_stopped = false;
+    QString m_refusedDownload;
+};
+
+} // namespace orvedale

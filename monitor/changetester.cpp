@@ -1,0 +1,52 @@
+#include "monitor/changetester.h"
+
+#include "app/publisher.h"
+
+namespace orvedale {
+
+QString normalisePageText(const QString& text, bool removeSpace, bool removeCarriageReturns) {
+    if (!removeSpace && !removeCarriageReturns) {
+        return text;
+    }
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if ((removeSpace && c == QLatin1Char(' ')) ||
+            (removeCarriageReturns && c == QLatin1Char('\r'))) {
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}
+
+ChangeTester::ChangeTester(MessageBoxes& messages) : m_messages(messages) {}
+
+QString ChangeTester::normalise(const QString& text, const EditorOptions& options) {
+    return normalisePageText(text, options.removeSpace, options.removeCarriageReturns);
+}
+
+TestOutcome ChangeTester::test(const QString& text, int position, const EditorOptions& options) {
+    if (options.notifySpecificText) {
+        if (options.scanText.isEmpty()) {
+            m_messages.showMessage(QStringLiteral("You should enter some text to scan for"),
+                                   QString::fromLatin1(publisher::kApplicationTitle));
+            return TestOutcome::EndTick;
+        }
+        const bool found = text.contains(options.scanText, Qt::CaseSensitive);
+        return found == options.notifyIfFound ? TestOutcome::Hit : TestOutcome::NoHit;
+    }
+    const auto slot = m_baselines.constFind(position);
+    if (slot == m_baselines.constEnd()) {
+        m_baselines.insert(position, text);
+        return TestOutcome::NoHit;
+    }
+    return *slot == text ? TestOutcome::NoHit : TestOutcome::Hit;
+}
+
+const QString* ChangeTester::baseline(int position) const {
+    const auto slot = m_baselines.constFind(position);
+    return slot == m_baselines.constEnd() ? nullptr : &*slot;
+}
+
+} // namespace orvedale

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+
+#include <vector>
+
+class QTcpSocket;
+
+namespace orvedale::testing {
+
+// A small HTTP/1.1 server on 127.0.0.1, run by the test's own event loop.
+class HttpTestServer final : public QObject {
+public:
+    struct Response {
+        int status = 200;
+        QByteArray contentType = "text/html; charset=utf-8";
+        QByteArray body;
+        QByteArray location; // for redirects
+        bool hang = false;   // accept, read the request, never answer
+    };
+
+    HttpTestServer();
+    ~HttpTestServer() override;
+
+    void route(const QString& path, Response response);
+    void page(const QString& path, const QByteArray& html) {
+        route(path, {200, "text/html; charset=utf-8", html, {}, false});
+    }
+    QString url(const QString& path) const;
+    int hits(const QString& path) const { return m_hits.value(path); }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void serve(QTcpSocket* socket);
+
+    QTcpServer m_server;
+    QHash<QString, Response> m_routes;
+    QHash<QString, int> m_hits;
+    std::vector<QPointer<QTcpSocket>> m_hanging;
+};
+
+} // namespace orvedale::testing

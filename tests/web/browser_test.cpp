@@ -1,0 +1,162 @@
+#include "monitor/browsercontrol.h"
+#include "monitor/browserfetcher.h"
+#include "monitor/sitecheck.h"
+
+#include "tests/support/httptestserver.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <gtest/gtest.h>
+
+using namespace orvedale;
+using namespace orvedale::testing;
+
+namespace {
+
+// One engine for all browser tests: starting it is the slow part.
+BrowserControl& sharedBrowser() {
+    static BrowserControl* browser = new BrowserControl(nullptr, qApp);
+    return *browser;
+}
+
+class BrowserMode : public ::testing::Test {
+protected:
+    HttpTestServer server;
+    SystemClock clock;
+    BrowserFetcher fetcher{sharedBrowser(), clock, {27, 3}};
+
+    QString fetch(const QString& path) { return fetcher.fetch(server.url(path)); }
+    QString failure(const QString& url) {
+        try {
+            fetcher.fetch(url);
+        } catch (const RuntimeError& error) {
+            return error.description();
+        }
+        return QStringLiteral("(no error)");
+    }
+};
+
+} // namespace
+
+TEST_F(BrowserMode, SeesTheTextThatAScriptWrites) {
+    server.page(QStringLiteral("/js"),
+                "<html><body><p>Hello</p><script>document.body.insertAdjacentHTML('beforeend', "
+                "'<div>Written by script</div>')</script></body></html>");
+    EXPECT_EQ(fetch(QStringLiteral("/js")), QStringLiteral("Hello\r\n\r\nWritten by script"));
+}
+
+TEST_F(BrowserMode, ReloadsThenNavigatesAndReadsTheNewText) {
+    server.page(QStringLiteral("/a"), "<p>first</p>");
+    EXPECT_EQ(fetch(QStringLiteral("/a")), QStringLiteral("first"));
+    server.page(QStringLiteral("/a"), "<p>second</p>");
+    server.page(QStringLiteral("/b"), "<p>other</p>");
+    EXPECT_EQ(fetch(QStringLiteral("/b")), QStringLiteral("other"));
+    EXPECT_EQ(server.hits(QStringLiteral("/a")), 2); // the reload before the navigation
+    EXPECT_EQ(fetch(QStringLiteral("/a")), QStringLiteral("second"));
+}
+
+TEST_F(BrowserMode, FollowsRedirects) {
+    server.page(QStringLiteral("/target"), "<p>arrived</p>");
+    server.route(QStringLiteral("/moved"),
+                 {302, "text/html", "", server.url(QStringLiteral("/target")).toLatin1(), false});
+    EXPECT_EQ(fetch(QStringLiteral("/moved")), QStringLiteral("arrived"));
+    EXPECT_EQ(sharedBrowser().locationUrl(), server.url(QStringLiteral("/target")));
+}
+
+TEST_F(BrowserMode, FailedNavigationsGiveTheEnginesErrorPage) {
+    quint16 closedPort = 0;
+    {
+        HttpTestServer gone;
+        closedPort = gone.port();
+    }
+    server.route(QStringLiteral("/empty404"), {404, "text/html", "", {}, false});
+    EXPECT_TRUE(fetch(QStringLiteral("/empty404")).contains(QLatin1String("404")));
+    EXPECT_TRUE(fetcher.fetch(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort))
+                    .contains(QLatin1String("ERR_CONNECTION_REFUSED")));
+}
+
+TEST_F(BrowserMode, AddressesThatCannotBeOpenedGiveAnErrorPage) {
+    for (const QString& url :
+         {QString(), QStringLiteral("notaurl"), QStringLiteral("gopher://127.0.0.1/"),
+          QStringLiteral("mailto:someone@127.0.0.1")}) {
+        const QString text = fetcher.fetch(url);
+        EXPECT_TRUE(text.startsWith(QLatin1String("This address cannot be opened")))
+            << url.toStdString() << ": " << text.toStdString();
+    }
+}
+
+TEST_F(BrowserMode, DecodesLatin1AndReadsLargePages) {
+    server.route(QStringLiteral("/latin1"), {200,
+                                             "text/html; charset=ISO-8859-1",
+                                             "<p>Gr\xfc\xdf"
+                                             "e</p>",
+                                             {},
+                                             false});
+    EXPECT_EQ(fetch(QStringLiteral("/latin1")), QStringLiteral("Grüße"));
+    QByteArray big = "<html><body><pre>";
+    for (int line = 0; line < 110000; ++line) {
+        big += "line " + QByteArray::number(line) + " of a large page with some words on it\n";
+    }
+    big += "</pre></body></html>";
+    ASSERT_GT(big.size(), 5 * 1000 * 1000);
+    server.page(QStringLiteral("/big"), big);
+    const QString text = fetch(QStringLiteral("/big"));
+    EXPECT_TRUE(text.startsWith(QLatin1String("line 0 of a large page")))
+        << text.left(40).toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("line 109999 of a large page")));
+}
+
+TEST_F(BrowserMode, NonHtmlResources) {
+    server.route(QStringLiteral("/notes.txt"), {200, "text/plain", "just text", {}, false});
+    EXPECT_EQ(fetch(QStringLiteral("/notes.txt")), QStringLiteral("just text"));
+
+    server.route(QStringLiteral("/picture.svg"),
+                 {200,
+                  "image/svg+xml",
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>",
+                  {},
+                  false});
+    EXPECT_TRUE(
+        failure(server.url(QStringLiteral("/picture.svg"))).contains(QLatin1String("no body")));
+
+    server.route(QStringLiteral("/file.bin"),
+                 {200, "application/octet-stream", QByteArray(1000, '\0'), {}, false});
+    EXPECT_TRUE(failure(server.url(QStringLiteral("/file.bin")))
+                    .contains(QLatin1String("file to download")))
+        << failure(server.url(QStringLiteral("/file.bin"))).toStdString();
+}
+
+TEST_F(BrowserMode, APageThatNeverAnswersEndsByTheBoundWithNothingToTest) {
+    server.page(QStringLiteral("/before"), "<p>the page before</p>");
+    EXPECT_EQ(fetch(QStringLiteral("/before")), QStringLiteral("the page before"));
+    server.route(QStringLiteral("/hang"), {200, "text/html", "", {}, true});
+    int timerEvents = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] { ++timerEvents; });
+    other.start(100);
+    EXPECT_EQ(fetch(QStringLiteral("/hang")), QString());
+    EXPECT_GT(timerEvents, 10);
+}
+
+TEST_F(BrowserMode, NothingOfAPagesOwnEverAppearsOrPlays) {
+    server.page(
+        QStringLiteral("/noisy"),
+        "<html><body><p>still here</p><script>"
+        "alert('a'); confirm('b'); prompt('c');"
+        "window.open('about:blank'); window.print();"
+        "Notification.requestPermission();"
+        "navigator.geolocation.getCurrentPosition(function(){});"
+        "if (navigator.mediaDevices) navigator.mediaDevices.getUserMedia({audio:true});"
+        "var a = new "
+        "Audio('data:audio/"
+        "wav;base64,UklGRiQAAABXQVZFZm10IBAAAAABAAEAQB8AAEAfAAABAAgAZGF0YQAAAAA='); a.play();"
+        "location.href = 'mailto:someone@127.0.0.1';"
+        "</script></body></html>");
+    const int windowsBefore = int(QApplication::topLevelWidgets().size());
+    EXPECT_EQ(fetch(QStringLiteral("/noisy")), QStringLiteral("still here"));
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windowsBefore);
+    EXPECT_TRUE(sharedBrowser().page()->isAudioMuted());
+    EXPECT_EQ(sharedBrowser().locationUrl(), server.url(QStringLiteral("/noisy")));
+}

@@ -1,0 +1,120 @@
+// The whole check of a pass with real parts: pages served on 127.0.0.1, read by the browser
+// engine or raw, normalised and tested, with hits reaching the alert step.
+#include "monitor/browsercontrol.h"
+#include "monitor/browserfetcher.h"
+#include "monitor/changetester.h"
+#include "monitor/pageretrieval.h"
+#include "monitor/simplescanfetcher.h"
+
+#include "tests/support/httptestserver.h"
+#include "tests/window/windowfixture.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace orvedale;
+using namespace orvedale::testing;
+
+namespace {
+
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+SiteOptions site(const QString& url, bool simpleScan) {
+    SiteOptions options;
+    options.url = url;
+    options.simpleScan = simpleScan;
+    return options;
+}
+
+class MonitoredPages : public WindowTest {
+protected:
+    HttpTestServer server;
+    SystemClock realClock;
+    BrowserControl browser;
+    BrowserFetcher browserFetcher{browser, realClock};
+    SimpleScanFetcher simpleScan{5000};
+    PageRetrieval retrieval{browserFetcher, simpleScan, messages};
+    ChangeTester tester{messages};
+    QStringList alertedUrls;
+
+    void startWith(const std::vector<SiteOptions>& sites) {
+        QVector<SiteItem> items;
+        for (const SiteOptions& options : sites) {
+            items.append({encodeSiteEntry(options), true});
+        }
+        writeSiteFile(encodeSiteFile(items));
+        writeSettings({{s("TextWhen"), s("60")}, {s("c2"), s("0")}});
+        startWindow(&retrieval, &tester);
+        alerts.onAlert = [this] {
+            alertedUrls << control<QLineEdit>("TextUrls")->text();
+            control<QRadioButton>("Option2")->click();
+        };
+    }
+    // Switches on, and runs the clock until the first pass has ended.
+    void pass() {
+        control<QRadioButton>("Option1")->click();
+        clock.advanceSeconds(60);
+    }
+};
+
+} // namespace
+
+TEST_F(MonitoredPages, HitsWhereThePagesSayInBothModes) {
+    server.page(s("/raw"), "<p>version 1</p>");
+    server.page(s("/rendered"), "<p>Out of stock</p>");
+    SiteOptions stock = site(server.url(s("/rendered")), false);
+    stock.notifyAnyChange = false;
+    stock.notifySpecificText = true;
+    stock.scanText = s("In stock");
+    startWith({site(server.url(s("/raw")), true), stock});
+
+    pass();
+    EXPECT_TRUE(alertedUrls.isEmpty());
+    ASSERT_NE(tester.baseline(0), nullptr);
+    EXPECT_EQ(*tester.baseline(0), s("<p>version 1</p>"));
+
+    server.page(s("/rendered"), "<p>Now <b>In stock</b></p>");
+    pass();
+    EXPECT_EQ(alertedUrls, QStringList{server.url(s("/rendered"))});
+
+    server.page(s("/raw"), "<p>version 2</p>");
+    server.page(s("/rendered"), "<p>Out of stock</p>");
+    pass();
+    EXPECT_EQ(alertedUrls, (QStringList{server.url(s("/rendered")), server.url(s("/raw"))}));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MonitoredPages, FiltersHideChangesOfSpacesAndCarriageReturns) {
+    server.page(s("/spaces"), "<p>a b</p>");
+    server.page(s("/breaks"), "line one\r\nline two");
+    SiteOptions spaces = site(server.url(s("/spaces")), false);
+    spaces.removeSpace = true;
+    SiteOptions breaks = site(server.url(s("/breaks")), true);
+    breaks.removeCarriageReturns = true;
+    startWith({spaces, breaks});
+
+    pass();
+    EXPECT_EQ(*tester.baseline(0), s("ab"));
+    EXPECT_EQ(*tester.baseline(1), s("line one\nline two"));
+
+    server.page(s("/spaces"), "<p>a   b</p>");
+    server.page(s("/breaks"), "line one\nline two");
+    pass();
+    EXPECT_TRUE(alertedUrls.isEmpty());
+
+    server.page(s("/spaces"), "<p>a c</p>");
+    pass();
+    EXPECT_EQ(alertedUrls, QStringList{server.url(s("/spaces"))});
+}
+
+TEST_F(MonitoredPages, AFailedTransferHaltsMonitoringWithTheFetchStatement) {
+    startWith({site(server.url(s("/nowhere")), true)});
+    pass();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.endsWith(s("\r\n140")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
+    EXPECT_FALSE(window->cycle().isTimerEnabled());
+}

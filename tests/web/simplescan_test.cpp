@@ -1,0 +1,132 @@
+#include "monitor/pageretrieval.h"
+#include "monitor/simplescanfetcher.h"
+
+#include "monitor/browsercontrol.h"
+#include "monitor/browserfetcher.h"
+#include "tests/support/fakemessageboxes.h"
+#include "tests/support/httptestserver.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace orvedale;
+using namespace orvedale::testing;
+
+namespace {
+
+const QByteArray kScriptPage =
+    "<html><body><p>Hello</p><script>document.body.insertAdjacentHTML("
+    "'beforeend', '<div>Written by script</div>')</script></body></html>";
+
+class SimpleScan : public ::testing::Test {
+protected:
+    HttpTestServer server;
+    FakeMessageBoxes messages;
+    SimpleScanFetcher fetcher{1500};
+    BrowserControl unusedBrowser;
+    SystemClock clock;
+    BrowserFetcher unusedBrowserFetcher{unusedBrowser, clock};
+    PageRetrieval retrieval{unusedBrowserFetcher, fetcher, messages};
+
+    QString fetch(const QString& path) { return retrieval.fetch(server.url(path), true).text; }
+    QString failure(const QString& url) {
+        try {
+            retrieval.fetch(url, true);
+        } catch (const RuntimeError& error) {
+            return error.description();
+        }
+        return QStringLiteral("(no error)");
+    }
+};
+
+} // namespace
+
+TEST_F(SimpleScan, ReturnsTheSourceWithItsScript) {
+    server.page(QStringLiteral("/js"), kScriptPage);
+    EXPECT_EQ(fetch(QStringLiteral("/js")), QString::fromUtf8(kScriptPage));
+}
+
+TEST_F(SimpleScan, FollowsRedirects) {
+    server.page(QStringLiteral("/target"), "<p>arrived</p>");
+    server.route(QStringLiteral("/moved"),
+                 {302, "text/html", "", server.url(QStringLiteral("/target")).toLatin1(), false});
+    EXPECT_EQ(fetch(QStringLiteral("/moved")), QStringLiteral("<p>arrived</p>"));
+}
+
+TEST_F(SimpleScan, DecodesByTheDeclaredCharset) {
+    server.route(QStringLiteral("/latin1"), {200,
+                                             "text/html; charset=ISO-8859-1",
+                                             "Gr\xfc\xdf"
+                                             "e",
+                                             {},
+                                             false});
+    server.route(QStringLiteral("/plain"), {200,
+                                            "text/html",
+                                            "Gr\xc3\xbc\xc3\x9f"
+                                            "e",
+                                            {},
+                                            false});
+    EXPECT_EQ(fetch(QStringLiteral("/latin1")), QStringLiteral("Grüße"));
+    EXPECT_EQ(fetch(QStringLiteral("/plain")), QStringLiteral("Grüße"));
+}
+
+TEST_F(SimpleScan, ReadsALargePage) {
+    const QByteArray big = "<html><body>" + QByteArray(5 * 1024 * 1024, 'x') + "</body></html>";
+    server.page(QStringLiteral("/big"), big);
+    EXPECT_EQ(fetch(QStringLiteral("/big")).size(), big.size());
+}
+
+TEST_F(SimpleScan, ReadsANonHtmlResourceAsText) {
+    server.route(QStringLiteral("/image.png"),
+                 {200, "image/png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {}, false});
+    EXPECT_EQ(fetch(QStringLiteral("/image.png")).left(4), QStringLiteral("\ufffdPNG"));
+}
+
+TEST_F(SimpleScan, FailuresAreErrorsWithTheirReason) {
+    quint16 closedPort = 0;
+    {
+        HttpTestServer gone;
+        closedPort = gone.port();
+    }
+    struct Case {
+        QString url;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {server.url(QStringLiteral("/missing")), "Not Found"},
+        {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), "refused"},
+        {QString(), "Protocol"},
+        {QStringLiteral("notaurl"), "Protocol"},
+        {QStringLiteral("gopher://127.0.0.1/"), "Protocol \"gopher\" is unknown"},
+        {QStringLiteral("mailto:someone@127.0.0.1"), "Protocol \"mailto\" is unknown"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(failure(c.url).contains(QLatin1String(c.reason)))
+            << c.url.toStdString() << ": " << failure(c.url).toStdString();
+    }
+}
+
+TEST_F(SimpleScan, AServerThatNeverAnswersEndsByTheTimeOutWhileTheWindowRuns) {
+    server.route(QStringLiteral("/hang"), {200, "text/html", "", {}, true});
+    int timerEvents = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] { ++timerEvents; });
+    other.start(100);
+    EXPECT_TRUE(
+        failure(server.url(QStringLiteral("/hang"))).contains(QLatin1String("1.5 seconds")));
+    EXPECT_GT(timerEvents, 5);
+}
+
+TEST_F(SimpleScan, AFramesetPageEndsTheTickWithAMessage) {
+    server.page(QStringLiteral("/frames"),
+                "<frameset><noframes>VIEWING THIS PAGE REQUIRES A BROWSER CAPABLE OF DISPLAYING "
+                "FRAMES</noframes></frameset>");
+    const FetchResult result = retrieval.fetch(server.url(QStringLiteral("/frames")), true);
+    EXPECT_TRUE(result.endTick);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Sorry, The simple scan option does not work pages that have frames"));
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Orvedale"));
+}
