@@ -8,15 +8,19 @@ QString normalisePageText(const QString& text, bool removeSpace, bool removeCarr
     if (!removeSpace && !removeCarriageReturns) {
         return text;
     }
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if ((removeSpace && c == QLatin1Char(' ')) ||
-            (removeCarriageReturns && c == QLatin1Char('\r'))) {
-            continue;
+    const char16_t space = removeSpace ? u' ' : u'\r';
+    const char16_t carriageReturn = removeCarriageReturns ? u'\r' : u' ';
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = in + text.size();
+    for (; in != end; ++in) {
+        const char16_t c = *in;
+        if (c != space && c != carriageReturn) {
+            *out++ = c;
         }
-        result += c;
     }
+    result.truncate(out - reinterpret_cast<const char16_t*>(result.constData()));
     return result;
 }
 

@@ -1,0 +1,70 @@
+#include "monitor/changetester.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace orvedale;
+
+namespace {
+
+class NoMessages final : public MessageBoxes {
+public:
+    void showMessage(const QString&, const QString&) override {}
+    bool askYesNo(const QString&, const QString&) override { return false; }
+};
+
+// About 10 MB of page text with spaces and CR LF line breaks, as a large page gives.
+QString largePage() {
+    QString page;
+    const QString line =
+        QStringLiteral("Price of item %1 is 12.50 EUR, available in 3 colours\r\n");
+    while (page.size() < 5 * 1024 * 1024) {
+        page += line.arg(page.size());
+    }
+    return page; // 5 Mi UTF-16 code units = 10 MB
+}
+
+void CopyForComparison(benchmark::State& state) {
+    const QString page = largePage();
+    for (auto _ : state) {
+        QString copy(page.constData(), page.size());
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(CopyForComparison)->Unit(benchmark::kMillisecond);
+
+void NormaliseAndTestAnyChange(benchmark::State& state) {
+    NoMessages messages;
+    ChangeTester tester(messages);
+    EditorOptions options;
+    options.removeSpace = state.range(0) != 0;
+    options.removeCarriageReturns = state.range(0) != 0;
+    const QString page = largePage();
+    tester.test(tester.normalise(page, options), 0, options);
+    for (auto _ : state) {
+        // Each pass fetches a fresh text: the same page, held apart from the remembered one.
+        state.PauseTiming();
+        const QString fetched(page.constData(), page.size());
+        state.ResumeTiming();
+        const QString text = tester.normalise(fetched, options);
+        benchmark::DoNotOptimize(tester.test(text, 0, options));
+    }
+}
+BENCHMARK(NormaliseAndTestAnyChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void NormaliseAndScanForMissingText(benchmark::State& state) {
+    NoMessages messages;
+    ChangeTester tester(messages);
+    EditorOptions options;
+    options.removeSpace = true;
+    options.removeCarriageReturns = true;
+    options.notifySpecificText = true;
+    options.scanText = QStringLiteral("Sold out");
+    const QString page = largePage();
+    for (auto _ : state) {
+        const QString text = tester.normalise(page, options);
+        benchmark::DoNotOptimize(tester.test(text, 0, options));
+    }
+}
+BENCHMARK(NormaliseAndScanForMissingText)->Unit(benchmark::kMillisecond);
+
+} // namespace
