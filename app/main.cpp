@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <QWebEngineProfile>
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -25,8 +24,7 @@ int main(int argc, char* argv[]) {
     SettingsStore settings(SettingsStore::defaultFilePath());
 
     // Cookies and cache persist, so pages behind a login stay readable.
-    QWebEngineProfile profile(QStringLiteral("Orvedale"));
-    BrowserControl browser(&profile);
+    BrowserControl browser(QStringLiteral("Orvedale"));
     BrowserFetcher browserFetcher(browser, clock);
     SimpleScanFetcher simpleScan;
     PageRetrieval retrieval(browserFetcher, simpleScan, messages);

@@ -16,6 +16,7 @@
 #include <QWebEngineSettings>
 
 #include <memory>
+#include <utility>
 
 namespace orvedale {
 namespace {
@@ -77,8 +78,8 @@ QString htmlEscaped(const QString& text) {
 
 } // namespace
 
-BrowserControl::BrowserControl(QWebEngineProfile* profile, QObject* parent)
-    : QObject(parent), m_profile(profile) {}
+BrowserControl::BrowserControl(QString storageName, QObject* parent)
+    : QObject(parent), m_storageName(std::move(storageName)) {}
 
 BrowserControl::~BrowserControl() {
     // The page must go before the profile it uses.
@@ -93,9 +94,8 @@ QWebEnginePage* BrowserControl::page() {
     if (m_page) {
         return m_page;
     }
-    if (!m_profile) {
-        m_profile = new QWebEngineProfile(this);
-    }
+    m_profile = m_storageName.isEmpty() ? new QWebEngineProfile(this)
+                                        : new QWebEngineProfile(m_storageName, this);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest* download) {
                 m_refusedDownload = download->mimeType();

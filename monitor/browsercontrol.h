@@ -15,8 +15,9 @@ namespace orvedale {
 class BrowserControl : public QObject {
     Q_OBJECT
 public:
-    // `profile` keeps cookies and cache; without one the page keeps nothing on disk.
-    explicit BrowserControl(QWebEngineProfile* profile = nullptr, QObject* parent = nullptr);
+    // A profile with a storage name keeps cookies and cache on disk (so logins last); without
+    // one the page keeps nothing. The engine starts at the first use, never before.
+    explicit BrowserControl(QString storageName = {}, QObject* parent = nullptr);
     ~BrowserControl() override;
 
     // Starts the engine and loads the blank page, unless already done.
@@ -55,6 +56,7 @@ Q_SIGNALS:
 private:
     void showAddressError(const QString& address, const QString& reason);
 
+    QString m_storageName;
     QWebEngineProfile* m_profile = nullptr;
     QWebEnginePage* m_page = nullptr;
     bool m_busy = false;

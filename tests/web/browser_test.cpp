@@ -15,17 +15,12 @@ using namespace orvedale::testing;
 
 namespace {
 
-// One engine for all browser tests: starting it is the slow part.
-BrowserControl& sharedBrowser() {
-    static BrowserControl* browser = new BrowserControl(nullptr, qApp);
-    return *browser;
-}
-
 class BrowserMode : public ::testing::Test {
 protected:
     HttpTestServer server;
     SystemClock clock;
-    BrowserFetcher fetcher{sharedBrowser(), clock, {27, 3}};
+    BrowserControl browser;
+    BrowserFetcher fetcher{browser, clock, {27, 3}};
 
     QString fetch(const QString& path) { return fetcher.fetch(server.url(path)); }
     QString failure(const QString& url) {
@@ -62,7 +57,7 @@ TEST_F(BrowserMode, FollowsRedirects) {
     server.route(QStringLiteral("/moved"),
                  {302, "text/html", "", server.url(QStringLiteral("/target")).toLatin1(), false});
     EXPECT_EQ(fetch(QStringLiteral("/moved")), QStringLiteral("arrived"));
-    EXPECT_EQ(sharedBrowser().locationUrl(), server.url(QStringLiteral("/target")));
+    EXPECT_EQ(browser.locationUrl(), server.url(QStringLiteral("/target")));
 }
 
 TEST_F(BrowserMode, FailedNavigationsGiveTheEnginesErrorPage) {
@@ -157,6 +152,6 @@ TEST_F(BrowserMode, NothingOfAPagesOwnEverAppearsOrPlays) {
     const int windowsBefore = int(QApplication::topLevelWidgets().size());
     EXPECT_EQ(fetch(QStringLiteral("/noisy")), QStringLiteral("still here"));
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windowsBefore);
-    EXPECT_TRUE(sharedBrowser().page()->isAudioMuted());
-    EXPECT_EQ(sharedBrowser().locationUrl(), server.url(QStringLiteral("/noisy")));
+    EXPECT_TRUE(browser.page()->isAudioMuted());
+    EXPECT_EQ(browser.locationUrl(), server.url(QStringLiteral("/noisy")));
 }
