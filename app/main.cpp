@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/placeholderservices.h"
 #include "app/settingsstore.h"
+#include "app/systemdesktop.h"
 #include "app/widgetmessageboxes.h"
 #include "monitor/browsercontrol.h"
 #include "monitor/browserfetcher.h"
@@ -11,7 +12,6 @@
 #include "sites/sitefile.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -29,14 +29,15 @@ int main(int argc, char* argv[]) {
     SimpleScanFetcher simpleScan;
     PageRetrieval retrieval(browserFetcher, simpleScan, messages);
     ChangeTester changeTest(messages);
-    PendingTray tray;
     PendingAlerts alerts;
+    SystemDesktop desktop;
+    const QIcon icon = productIcon();
+    SystemTrayIcon trayIcon(icon);
+    QApplication::setWindowIcon(icon);
 
-    MainWindow window({clock, messages, settings, retrieval, changeTest, tray, alerts,
-                       programFolder, SiteFile::locate(programFolder)});
+    MainWindow window({clock, messages, settings, retrieval, changeTest, alerts, desktop, trayIcon,
+                       &browser, programFolder, SiteFile::locate(programFolder)});
     messages.setParentWindow(&window);
     window.show();
-    // The engine starts once the window is up, so it never delays it.
-    QTimer::singleShot(0, &browser, &BrowserControl::start);
     return app.exec();
 }

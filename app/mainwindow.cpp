@@ -1,14 +1,16 @@
 #include "app/mainwindow.h"
 
 #include "app/publisher.h"
+#include "app/twips.h"
 #include "app/valueforms.h"
-#include "sites/siteentry.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,10 +21,6 @@ namespace {
 // The design's outer sizes include a window frame of this size (in pixels).
 constexpr int kFrameWidthPixels = 16;
 constexpr int kFrameHeightPixels = 38;
-
-int pixels(int twips) {
-    return (twips + 7) / 15;
-}
 
 QString applicationTitle() {
     return QString::fromLatin1(publisher::kApplicationTitle);
@@ -46,7 +44,7 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_siteFile(services.siteFilePath) {
     m_cycle = std::make_unique<MonitorCycle>(
         *this, services.clock, services.messages,
-        SiteCheckServices{services.fetcher, services.changeTest, services.tray, services.alerts});
+        SiteCheckServices{services.fetcher, services.changeTest, *this, services.alerts});
     buildLayout();
     Text2->setText(QDir::toNativeSeparators(services.programFolder + QStringLiteral("/ding.wav")));
     connectHandlers();
@@ -70,6 +68,36 @@ void MainWindow::bindCheck(QCheckBox* box, const QString& key) {
 }
 
 void MainWindow::connectHandlers() {
+    // Buttons
+    connect(CommandSite, &QPushButton::clicked, this, &MainWindow::commandSiteClick);
+    connect(Command2, &QPushButton::clicked, this, &MainWindow::command2Click);
+    connect(Command9, &QPushButton::clicked, this,
+            [this] { m_services.desktop.openInBrowser(QLatin1String(publisher::kHelpPage)); });
+    connect(Command17, &QPushButton::clicked, this,
+            [this] { m_services.desktop.openInBrowser(QLatin1String(publisher::kCompanionPage)); });
+    connect(Command14, &QPushButton::clicked, this,
+            [this] { m_services.desktop.openInBrowser(QLatin1String(publisher::kAdvertPage)); });
+    connect(Command1, &QPushButton::clicked, this, &MainWindow::command1Click);
+    connect(Command8, &QPushButton::clicked, this, &MainWindow::command8Click);
+    connect(Command10, &QPushButton::clicked, this, &MainWindow::command10Click);
+    connect(&m_services.trayIcon, &TrayIcon::buttonPressed, this, &MainWindow::showFromTray);
+
+    // Site list
+    connect(Command11, &QPushButton::clicked, this, &MainWindow::command11Click);
+    connect(Command12, &QPushButton::clicked, this, [this] {
+        showMessage(QStringLiteral(
+            "Could you please right click the item would like to delete from the list box."));
+    });
+    connect(List1, &QListView::clicked, this, &MainWindow::list1Click);
+    // Moving through the list with the keyboard loads entries as clicks do.
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (List1->hasFocus()) {
+                    list1Click(current);
+                }
+            });
+    connect(RmenuData, &QAction::triggered, this, &MainWindow::rmenuDataClick);
+
     // Monitoring switch
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
@@ -203,18 +231,22 @@ void MainWindow::applyScanMode() {
     writeSetting(QStringLiteral("Option4"), optionText(Option4->isChecked()));
 }
 
-void MainWindow::hideDisplay() {
-    CommandSite->setText(QStringLiteral("Show The Web Site"));
-    FrameDisplay->setGeometry(pixels(240), pixels(1440), pixels(2535), pixels(1935));
-    FrameMain->raise();
-}
-
 void MainWindow::fileData() {
     SiteFile::Loaded loaded = m_siteFile.load(m_services.clock.now());
     m_sites.setItems(std::move(loaded.items));
     if (!loaded.message.isEmpty()) {
-        m_services.messages.showMessage(loaded.message, applicationTitle());
+        showMessage(loaded.message);
     }
+}
+
+void MainWindow::saveData() {
+    if (const std::optional<QString> failure = m_siteFile.save(m_sites.items())) {
+        showMessage(*failure);
+    }
+}
+
+void MainWindow::showMessage(const QString& text) {
+    m_services.messages.showMessage(text, applicationTitle());
 }
 
 void MainWindow::setOuterSizeTwips(int width, int height) {
@@ -222,11 +254,11 @@ void MainWindow::setOuterSizeTwips(int width, int height) {
 }
 
 int MainWindow::outerWidthTwips() const {
-    return (width() + kFrameWidthPixels) * 15;
+    return (width() + kFrameWidthPixels) * kTwipsPerPixel;
 }
 
 int MainWindow::outerHeightTwips() const {
-    return (height() + kFrameHeightPixels) * 15;
+    return (height() + kFrameHeightPixels) * kTwipsPerPixel;
 }
 
 // Monitoring host
@@ -290,6 +322,20 @@ void MainWindow::loadSite(int position) {
     if (!entry.error.isEmpty()) {
         throw RuntimeError(entry.error);
     }
+}
+
+SiteOptions MainWindow::editorSiteOptions() const {
+    SiteOptions options;
+    options.url = TextUrls->text();
+    options.simpleScan = CheckSimpleType->isChecked();
+    options.removeSpace = Check277->isChecked();
+    options.removeCarriageReturns = Check5777->isChecked();
+    options.notifyAnyChange = Option3->isChecked();
+    options.notifySpecificText = Option4->isChecked();
+    options.scanText = Text1->text();
+    options.notifyIfFound = Option5->isChecked();
+    options.notifyIfNotFound = Option7->isChecked();
+    return options;
 }
 
 EditorOptions MainWindow::editorOptions() const {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/clock.h"
+#include "app/desktop.h"
 #include "app/messageboxes.h"
 #include "app/settingsstore.h"
 #include "monitor/monitorcycle.h"
+#include "sites/siteentry.h"
 #include "sites/sitefile.h"
 #include "sites/sitelistmodel.h"
 
@@ -11,17 +13,22 @@
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QWebEngineView;
 
 namespace orvedale {
+
+class BrowserControl;
 
 // What the main window talks to outside itself.
 struct MainWindowServices {
@@ -30,14 +37,16 @@ struct MainWindowServices {
     SettingsStore& settings;
     PageFetcher& fetcher;
     ChangeTest& changeTest;
-    TrayRefresh& tray;
     AlertDispatch& alerts;
+    Desktop& desktop;
+    TrayIcon& trayIcon;
+    BrowserControl* browser; // the page the web display shows; none in some tests
     QString programFolder;
     QString siteFilePath;
 };
 
 // Form1: the main window. Option controls store their value the moment it changes.
-class MainWindow : public QWidget, public MonitorHost {
+class MainWindow : public QWidget, public MonitorHost, public TrayRefresh {
     Q_OBJECT
 public:
     explicit MainWindow(const MainWindowServices& services, QWidget* parent = nullptr);
@@ -56,6 +65,9 @@ public:
     QString soundFilePath() const override;
     void setStatus(const QString& text) override;
 
+    // TrayRefresh: IconTray
+    void refreshTray() override;
+
     MonitorCycle& cycle() { return *m_cycle; }
     SiteListModel& sites() { return m_sites; }
 
@@ -64,13 +76,41 @@ public:
     int outerWidthTwips() const;
     int outerHeightTwips() const;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildLayout();
     void connectHandlers();
     void formLoad();
     void applyScanMode();
-    void hideDisplay();
     void fileData();
+    void saveData();
+    SiteOptions editorSiteOptions() const;
+    void showMessage(const QString& text);
+
+    // Web display, bands, closing and the publisher's pages
+    void attachBrowser();
+    void commandSiteClick();
+    void hideDisplay();
+    void resizeDisplay();
+    void getNewUrl();
+    void command10Click();
+    void command8Click();
+    void command2Click();
+
+    // Site list editing
+    void command11Click();
+    void list1Click(const QModelIndex& index);
+    void showRemoveMenu(const QPoint& globalPosition);
+    void rmenuDataClick();
+
+    // Tray
+    void command1Click();
+    void showFromTray();
 
     void restoreText(QLineEdit* box, const QString& key);
     void restoreCheck(QCheckBox* box, const QString& key);
@@ -150,7 +190,11 @@ private:
 
     // Web display
     QGroupBox* FrameDisplay = nullptr;
+    QWebEngineView* WebBrowser1 = nullptr; // made once the window is up
     QLabel* Label47 = nullptr;
+
+    QMenu* Rmenu = nullptr;
+    QAction* RmenuData = nullptr;
 };
 
 } // namespace orvedale

@@ -2,12 +2,14 @@
 #include "app/mainwindow.h"
 
 #include "app/publisher.h"
+#include "app/twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,10 +18,6 @@
 
 namespace orvedale {
 namespace {
-
-int pixels(int twips) {
-    return (twips + 7) / 15;
-}
 
 template <class Widget>
 Widget* place(Widget* widget, const char* name, int left, int top, int width, int height) {
@@ -129,6 +127,12 @@ void MainWindow::buildLayout() {
     List1->setUniformItemSizes(true);
     List1->setTextElideMode(Qt::ElideNone);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->viewport()->installEventFilter(this);
+    Rmenu = new QMenu(this);
+    Rmenu->setObjectName(QStringLiteral("Rmenu"));
+    RmenuData = Rmenu->addAction(qs("Remove It"));
+    RmenuData->setObjectName(QStringLiteral("RmenuData"));
 
     // Notification options
     Frame2 = frame(this, "Frame2", qs("Notification Options "), 12240, 120, 4215, 3975);

@@ -4,12 +4,7 @@
 
 namespace orvedale {
 
-// Stand-ins until the tray and the alerts arrive.
-class PendingTray final : public TrayRefresh {
-public:
-    void refreshTray() override {}
-};
-
+// Stand-in until the alerts arrive.
 class PendingAlerts final : public AlertDispatch {
 public:
     void raiseAlert() override {}

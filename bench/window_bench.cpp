@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/placeholderservices.h"
 #include "app/settingsstore.h"
+#include "app/systemdesktop.h"
 #include "monitor/changetester.h"
 #include "sites/siteentry.h"
 #include "sites/sitefile.h"
@@ -80,10 +81,11 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     SettingsStore settings(dir.filePath(QStringLiteral("s.conf")));
     NoFetch fetcher;
     ChangeTester changeTest(messages);
-    PendingTray tray;
     PendingAlerts alerts;
-    MainWindow window(
-        {clock, messages, settings, fetcher, changeTest, tray, alerts, dir.path(), siteFile});
+    SystemDesktop desktop;
+    SystemTrayIcon trayIcon(productIcon());
+    MainWindow window({clock, messages, settings, fetcher, changeTest, alerts, desktop, trayIcon,
+                       nullptr, dir.path(), siteFile});
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         return 1;

@@ -86,10 +86,6 @@ BrowserControl::~BrowserControl() {
     delete m_page;
 }
 
-void BrowserControl::start() {
-    page();
-}
-
 QWebEnginePage* BrowserControl::page() {
     if (m_page) {
         return m_page;

@@ -20,8 +20,7 @@ public:
     explicit BrowserControl(QString storageName = {}, QObject* parent = nullptr);
     ~BrowserControl() override;
 
-    // Starts the engine and loads the blank page, unless already done.
-    void start();
+    // The page, with the engine started and the blank page loaded at the first call.
     QWebEnginePage* page();
 
     void navigate(const QString& address);

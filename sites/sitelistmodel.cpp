@@ -52,6 +52,12 @@ void SiteListModel::append(const SiteItem& item) {
     endInsertRows();
 }
 
+void SiteListModel::removeAt(int position) {
+    beginRemoveRows({}, position, position);
+    m_items.removeAt(position);
+    endRemoveRows();
+}
+
 void SiteListModel::setTicked(int position, bool ticked) {
     if (m_items[position].ticked == ticked) {
         return;

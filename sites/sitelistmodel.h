@@ -23,6 +23,7 @@ public:
 
     void setItems(QVector<SiteItem> items);
     void append(const SiteItem& item);
+    void removeAt(int position);
     void setTicked(int position, bool ticked);
 
 private:

@@ -9,7 +9,9 @@ using orvedale::testing::FakeMessageBoxes;
 
 namespace {
 
-EditorOptions anyChange() { return {}; }
+EditorOptions anyChange() {
+    return {};
+}
 
 EditorOptions scanFor(const char* text, bool notifyIfFound) {
     EditorOptions options;

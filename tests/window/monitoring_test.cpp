@@ -64,7 +64,9 @@ TEST_F(Monitoring, EachCheckWritesTheStatusLineAndLoadsTheEntry) {
     EXPECT_TRUE(control<QRadioButton>("Option3")->isChecked());
     EXPECT_EQ(storedSettings().value(s("Option4")), s("False"));
     EXPECT_EQ(storedSettings().value(s("TextUrls")), s("http://a.test/"));
-    EXPECT_EQ(tray.refreshes, 1);
+    EXPECT_EQ(trayIcon.shows, 1);
+    // The tip is cut to its 64 characters.
+    EXPECT_EQ(trayIcon.tip, s(" Last Checked at  12/16/26 9:00:00 AM http://a.test/ - Orvedale "));
     EXPECT_TRUE(changeTest.testedPositions.empty()); // an empty page text is not tested
 }
 

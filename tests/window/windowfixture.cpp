@@ -46,9 +46,10 @@ QMap<QString, QString> WindowTest::storedSettings() const {
 
 MainWindow& WindowTest::startWindow(PageFetcher* realFetcher, ChangeTest* realTest) {
     settings = std::make_unique<SettingsStore>(settingsPath());
-    window = std::make_unique<MainWindow>(MainWindowServices{
-        clock, messages, *settings, realFetcher ? *realFetcher : fetcher,
-        realTest ? *realTest : changeTest, tray, alerts, programFolder(), siteFilePath()});
+    window = std::make_unique<MainWindow>(
+        MainWindowServices{clock, messages, *settings, realFetcher ? *realFetcher : fetcher,
+                           realTest ? *realTest : changeTest, alerts, desktop, trayIcon, browser,
+                           programFolder(), siteFilePath()});
     return *window;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/placeholderservices.h"
+#include "monitor/browsercontrol.h"
 #include "sites/siteentry.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakemessageboxes.h"
@@ -56,10 +57,25 @@ public:
     int hitPosition = -1;
 };
 
-class CountingTray final : public TrayRefresh {
+class FakeDesktop final : public Desktop {
 public:
-    void refreshTray() override { ++refreshes; }
-    int refreshes = 0;
+    void openInBrowser(const QString& address) override { opened << address; }
+    void exitNow() override { ++exits; }
+    QStringList opened;
+    int exits = 0;
+};
+
+class FakeTrayIcon final : public TrayIcon {
+public:
+    bool isAvailable() const override { return available; }
+    void showIcon(const QString& tip) override {
+        ++shows;
+        this->tip = tip;
+    }
+    void press() { Q_EMIT buttonPressed(); }
+    bool available = true;
+    int shows = 0;
+    QString tip;
 };
 
 class ScriptedAlerts final : public AlertDispatch {
@@ -103,8 +119,10 @@ protected:
     FakeMessageBoxes messages;
     RecordingFetcher fetcher{clock};
     ScriptedChangeTest changeTest;
-    CountingTray tray;
     ScriptedAlerts alerts;
+    FakeDesktop desktop;
+    FakeTrayIcon trayIcon;
+    BrowserControl* browser = nullptr; // set before startWindow for tests of the web display
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<MainWindow> window;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace orvedale {
+
+// The desktop around the program: the user's browser, the tray, and the process itself.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual void openInBrowser(const QString& address) = 0;
+    // Ends the program at once: no close handlers run.
+    virtual void exitNow() = 0;
+};
+
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual bool isAvailable() const = 0;
+    // Removes the icon if present and adds it again with this tip.
+    virtual void showIcon(const QString& tip) = 0;
+
+Q_SIGNALS:
+    // A left or right button went down on the icon.
+    void buttonPressed();
+};
+
+} // namespace orvedale

@@ -1,0 +1,188 @@
+#include "tests/window/windowfixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace orvedale;
+using namespace orvedale::testing;
+
+namespace {
+
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SiteEditing : public WindowTest {
+protected:
+    void start(const std::vector<std::pair<QString, bool>>& sites) {
+        writeSites(sites);
+        startWindow();
+        messages.shown.clear();
+    }
+    QListView* list() { return control<QListView>("List1"); }
+    QPoint centreOf(int row) { return list()->visualRect(list()->model()->index(row, 0)).center(); }
+    void clickEntry(int row, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(list()->viewport(), button, {}, centreOf(row));
+    }
+    void removeIt() {
+        control<QMenu>("Rmenu")->actions().first()->trigger();
+        control<QMenu>("Rmenu")->hide();
+    }
+    QStringList urls() const {
+        QStringList result;
+        for (const SiteItem& item : window->sites().items()) {
+            result << item.text.left(item.text.indexOf(QLatin1Char(' ')));
+        }
+        return result;
+    }
+};
+
+TEST_F(SiteEditing, AddTwiceGivesTwoIdenticalTickedEntriesInTheListAndTheFile) {
+    start({});
+    control<QLineEdit>("TextUrls")->setText(s("http://shop.test/item"));
+    control<QRadioButton>("Option4")->click();
+    control<QLineEdit>("Text1")->setText(s("abc"));
+    control<QRadioButton>("Option7")->click();
+    control<QCheckBox>("CheckSimpleType")->click();
+    control<QPushButton>("Command11")->click();
+    control<QPushButton>("Command11")->click();
+
+    const QString entry = s("http://shop.test/item") + QString(100, QLatin1Char(' ')) +
+                          s("\t1\t0\t0\tFalse\tTrue\tabc\tFalse\tTrue");
+    const QVector<SiteItem> expected = {{entry, true}, {entry, true}};
+    EXPECT_EQ(window->sites().items(), expected);
+    EXPECT_EQ(readAll(siteFilePath()), encodeSiteFile(expected));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SiteEditing, AddRefusesATabOrALineBreakAndNamesTheField) {
+    start({{s("http://a.test/"), true}});
+    const QByteArray before = readAll(siteFilePath());
+    const std::pair<const char*, const char*> cases[] = {{"TextUrls", "Site URL to Monitor"},
+                                                         {"Text1", "Enter Text to scan for"}};
+    for (const auto& [box, field] : cases) {
+        for (const char* bad : {"a\tb", "a\nb", "a\rb"}) {
+            messages.shown.clear();
+            control<QLineEdit>("TextUrls")->setText(s("http://ok.test/"));
+            control<QLineEdit>("Text1")->setText(s("fine"));
+            control<QLineEdit>(box)->setText(s(bad));
+            control<QPushButton>("Command11")->click();
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_TRUE(messages.shown[0].text.contains(s(field)))
+                << messages.shown[0].text.toStdString();
+        }
+    }
+    EXPECT_EQ(window->sites().count(), 1);
+    EXPECT_EQ(readAll(siteFilePath()), before);
+}
+
+TEST_F(SiteEditing, AClickLoadsTheEntryIntoTheEditorAndTheStore) {
+    SiteOptions options;
+    options.url = s("  http://b.test/");
+    options.notifyAnyChange = false;
+    options.notifySpecificText = true;
+    options.scanText = s("Sold out");
+    options.notifyIfFound = false;
+    options.notifyIfNotFound = true;
+    options.removeSpace = true;
+    writeSiteFile(encodeSiteFile({{encodeSiteEntry({}), true}, {encodeSiteEntry(options), false}}));
+    startWindow();
+    clickEntry(1);
+    EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), s("http://b.test/"));
+    EXPECT_EQ(control<QLineEdit>("Text1")->text(), s("Sold out"));
+    EXPECT_TRUE(control<QRadioButton>("Option4")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("Option7")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("Check277")->isChecked());
+    EXPECT_TRUE(control<QLineEdit>("Text1")->isEnabled());
+    const QMap<QString, QString> stored = storedSettings();
+    EXPECT_EQ(stored.value(s("TextUrls")), s("http://b.test/"));
+    EXPECT_EQ(stored.value(s("Option4")), s("True"));
+    EXPECT_EQ(stored.value(s("Option7")), s("True"));
+    EXPECT_EQ(stored.value(s("Text1")), s("Sold out"));
+    EXPECT_EQ(stored.value(s("Check277")), s("1"));
+}
+
+TEST_F(SiteEditing, AnEntryThatCannotBeLoadedSaysWhy) {
+    writeSiteFile("True\thttp://a.test/\t1\n\r\n");
+    startWindow();
+    clickEntry(0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(s("field 2")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), s("http://a.test/"));
+}
+
+TEST_F(SiteEditing, RemoveWithNoneHighlightedOnlyShowsTheMessage) {
+    start({{s("http://a.test/"), true}});
+    const QByteArray before = readAll(siteFilePath());
+    clickEntry(0, Qt::RightButton);
+    EXPECT_TRUE(control<QMenu>("Rmenu")->isVisible());
+    removeIt();
+    EXPECT_EQ(messages.texts(),
+              QStringList{
+                  s("Please highlight and then right click on the item you would like to delete")});
+    EXPECT_EQ(window->sites().count(), 1);
+    EXPECT_EQ(readAll(siteFilePath()), before);
+
+    messages.shown.clear();
+    control<QPushButton>("Command12")->click();
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList{
+            s("Could you please right click the item would like to delete from the list box.")});
+    EXPECT_EQ(window->sites().count(), 1);
+}
+
+TEST_F(SiteEditing, RemoveActsOnTheHighlightedEntryNotTheOneUnderTheRightClick) {
+    start({{s("http://0.test/"), true},
+           {s("http://1.test/"), false},
+           {s("http://2.test/"), true},
+           {s("http://3.test/"), true},
+           {s("http://4.test/"), true}});
+    clickEntry(1);
+    clickEntry(3, Qt::RightButton);
+    EXPECT_EQ(list()->currentIndex().row(), 1);
+    removeIt();
+    EXPECT_EQ(urls(), (QStringList{s("http://0.test/"), s("http://2.test/"), s("http://3.test/"),
+                                   s("http://4.test/")}));
+    EXPECT_EQ(readAll(siteFilePath()), encodeSiteFile(window->sites().items()));
+    EXPECT_TRUE(list()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), s("http://1.test/")); // as before
+
+    removeIt();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(window->sites().count(), 4);
+}
+
+TEST_F(SiteEditing, ATickChangedInTheListReachesTheFileWithTheNextSave) {
+    start({{s("http://a.test/"), true}});
+    window->sites().setTicked(0, false);
+    EXPECT_EQ(readAll(siteFilePath()).left(4), QByteArray("True"));
+    control<QPushButton>("Command11")->click();
+    EXPECT_EQ(readAll(siteFilePath()).left(5), QByteArray("False"));
+}
+
+TEST_F(SiteEditing, AFailedSaveIsReportedAndTheListKeepsTheChange) {
+    startWindow();
+    QDir(dir.path()).mkdir(s("data.txt")); // a folder where the file should be
+    messages.shown.clear();
+    control<QPushButton>("Command11")->click();
+    EXPECT_EQ(window->sites().count(), 1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(siteFilePath()))
+        << messages.shown[0].text.toStdString();
+}
