@@ -71,8 +71,8 @@ void MainWindow::buildLayout() {
     // Main menu
     FrameMain = frame(this, "FrameMain", qs("Main Menu"), 120, 120, 4095, 3975);
     FrameData = place(new QFrame(FrameMain), "FrameData", 120, 210, 3855, 735);
-    TextWhen = labelledBox(FrameData, "TextWhen", qs("Seconds to Wait:"), {0, 45, 1215, 255},
-                           {1215, 0, 690, 285});
+    TextWhen = labelledBox(FrameData, "TextWhen", qs("Seconds to Wait:"), {0, 45, 1275, 255},
+                           {1275, 0, 660, 285});
     TextWhen->setText(qs("420"));
     Option1 = control<QRadioButton>(FrameData, "Option1", qs("On"), 1995, 30, 795, 255);
     Option2 = control<QRadioButton>(FrameData, "Option2", qs("Off"), 2880, 30, 795, 255);

@@ -1,0 +1,72 @@
+// The web display shows the same browser page that monitoring reads.
+#include "monitor/browsercontrol.h"
+
+#include "tests/support/httptestserver.h"
+#include "tests/window/windowfixture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+using namespace orvedale;
+using namespace orvedale::testing;
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+class WebDisplay : public WindowTest {
+protected:
+    HttpTestServer server;
+    BrowserControl realBrowser;
+
+    void SetUp() override {
+        browser = &realBrowser;
+        writeSiteFile("\r\n");
+        startWindow();
+        window->show();
+        // The engine is attached once the window is up.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<QWebEngineView*>() != nullptr; }));
+    }
+    void loadInPage(const QString& url) {
+        QSignalSpy finished(&realBrowser, &BrowserControl::documentComplete);
+        realBrowser.navigate(url);
+        ASSERT_TRUE(finished.wait(10000));
+    }
+};
+
+} // namespace
+
+TEST_F(WebDisplay, ShowsTheSiteInTheEditorSizedToTheWindow) {
+    server.page(s("/a"), "<p>Page A</p>");
+    control<QLineEdit>("TextUrls")->setText(server.url(s("/a")));
+    control<QPushButton>("CommandSite")->click();
+
+    EXPECT_EQ(control<QPushButton>("CommandSite")->text(), s("Hide The Web Site"));
+    EXPECT_EQ(realBrowser.locationUrl(), server.url(s("/a")));
+    EXPECT_EQ(control<QLabel>("Label47")->text(), QString());
+    auto* display = control<QGroupBox>("FrameDisplay");
+    auto* view = control<QWebEngineView>("WebBrowser1");
+    EXPECT_EQ(display->size(), QSize((16710 - 300 + 7) / 15, (4700 - 1790 + 7) / 15));
+    EXPECT_EQ(view->geometry(), QRect(8, 16, (16410 - 200 + 7) / 15, (2910 - 400 + 7) / 15));
+    EXPECT_EQ(window->children().last(), display); // in front
+    EXPECT_EQ(view->page(), realBrowser.page());
+}
+
+TEST_F(WebDisplay, WhileShownEveryLoadedAddressGoesToTheUrlBoxAndTheStore) {
+    server.page(s("/a"), "<a href='/b'>next</a>");
+    server.page(s("/b"), "<p>B</p>");
+    control<QLineEdit>("TextUrls")->setText(server.url(s("/a")));
+    control<QPushButton>("CommandSite")->click();
+    loadInPage(server.url(s("/b")));
+    EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), server.url(s("/b")));
+    EXPECT_EQ(storedSettings().value(s("TextUrls")), server.url(s("/b")));
+
+    control<QPushButton>("CommandSite")->click(); // hide
+    loadInPage(server.url(s("/a")));
+    EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), server.url(s("/b")));
+}
