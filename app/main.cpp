@@ -1,3 +1,4 @@
+#include "alerts/systemalertservices.h"
 #include "app/clock.h"
 #include "app/mainwindow.h"
 #include "app/placeholderservices.h"
@@ -29,13 +30,15 @@ int main(int argc, char* argv[]) {
     SimpleScanFetcher simpleScan;
     PageRetrieval retrieval(browserFetcher, simpleScan, messages);
     ChangeTester changeTest(messages);
-    PendingAlerts alerts;
+    TollakLauncher soundPlayer(programFolder);
+    PendingEmail email;
+    FreedesktopNotifier notifier;
     SystemDesktop desktop;
     const QIcon icon = productIcon();
     SystemTrayIcon trayIcon(icon);
     QApplication::setWindowIcon(icon);
 
-    MainWindow window({clock, messages, settings, retrieval, changeTest, alerts, desktop, trayIcon,
+    MainWindow window({clock, messages, settings, retrieval, changeTest, soundPlayer, email, notifier, desktop, trayIcon,
                        &browser, programFolder, SiteFile::locate(programFolder)});
     messages.setParentWindow(&window);
     window.show();

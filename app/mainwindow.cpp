@@ -41,10 +41,12 @@ void setOptionValue(QRadioButton* button, bool selected) {
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_siteFile(services.siteFilePath) {
+    : QWidget(parent), m_services(services), m_siteFile(services.siteFilePath),
+      m_alerts(*this, {services.clock, services.messages, services.soundPlayer, services.email,
+                       services.notifier}) {
     m_cycle = std::make_unique<MonitorCycle>(
         *this, services.clock, services.messages,
-        SiteCheckServices{services.fetcher, services.changeTest, *this, services.alerts});
+        SiteCheckServices{services.fetcher, services.changeTest, *this, m_alerts});
     buildLayout();
     Text2->setText(QDir::toNativeSeparators(services.programFolder + QStringLiteral("/ding.wav")));
     connectHandlers();
@@ -349,6 +351,12 @@ EditorOptions MainWindow::editorOptions() const {
     options.notifyIfFound = Option5->isChecked();
     return options;
 }
+
+QString MainWindow::alertUrl() const { return TextUrls->text(); }
+
+bool MainWindow::playContinuouslyTicked() const { return Check3->isChecked(); }
+
+bool MainWindow::emailTicked() const { return CheckEmail->isChecked(); }
 
 bool MainWindow::playSoundTicked() const {
     return Check2->isChecked();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "alerts/alertdispatcher.h"
+#include "alerts/alertservices.h"
 #include "app/clock.h"
 #include "app/desktop.h"
 #include "app/messageboxes.h"
@@ -37,7 +39,9 @@ struct MainWindowServices {
     SettingsStore& settings;
     PageFetcher& fetcher;
     ChangeTest& changeTest;
-    AlertDispatch& alerts;
+    SoundPlayerLauncher& soundPlayer;
+    EmailSender& email;
+    DesktopNotifier& notifier;
     Desktop& desktop;
     TrayIcon& trayIcon;
     BrowserControl* browser; // the page the web display shows; none in some tests
@@ -46,7 +50,10 @@ struct MainWindowServices {
 };
 
 // Form1: the main window. Option controls store their value the moment it changes.
-class MainWindow : public QWidget, public MonitorHost, public TrayRefresh {
+class MainWindow : public QWidget,
+                   public MonitorHost,
+                   public AlertHost,
+                   public TrayRefresh {
     Q_OBJECT
 public:
     explicit MainWindow(const MainWindowServices& services, QWidget* parent = nullptr);
@@ -65,8 +72,15 @@ public:
     QString soundFilePath() const override;
     void setStatus(const QString& text) override;
 
+    // AlertHost
+    QString alertUrl() const override;
+    bool playContinuouslyTicked() const override;
+    bool emailTicked() const override;
+
     // TrayRefresh: IconTray
     void refreshTray() override;
+
+    AlertDispatcher& alerts() { return m_alerts; }
 
     MonitorCycle& cycle() { return *m_cycle; }
     SiteListModel& sites() { return m_sites; }
@@ -122,6 +136,7 @@ private:
     MainWindowServices m_services;
     SiteListModel m_sites;
     SiteFile m_siteFile;
+    AlertDispatcher m_alerts;
     std::unique_ptr<MonitorCycle> m_cycle;
 
     // Main menu

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "monitor/sitecheck.h"
+#include "alerts/alertservices.h"
 
 namespace orvedale {
 
-// Stand-in until the alerts arrive.
-class PendingAlerts final : public AlertDispatch {
+// Stand-in until e-mail arrives.
+class PendingEmail final : public EmailSender {
 public:
-    void raiseAlert() override {}
+    void sendEmail() override {}
 };
 
 } // namespace orvedale

@@ -2,6 +2,7 @@
 //   start-up to the window shown with 10,000 entries, memory of those entries,
 //   and CPU used while monitoring waits (W = 420, no pass).
 // Usage: orvedale_window_bench [idle-seconds]   (default 60)
+#include "alerts/systemalertservices.h"
 #include "app/clock.h"
 #include "app/mainwindow.h"
 #include "app/placeholderservices.h"
@@ -81,10 +82,12 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     SettingsStore settings(dir.filePath(QStringLiteral("s.conf")));
     NoFetch fetcher;
     ChangeTester changeTest(messages);
-    PendingAlerts alerts;
+    TollakLauncher soundPlayer(dir.path());
+    PendingEmail email;
+    FreedesktopNotifier notifier;
     SystemDesktop desktop;
     SystemTrayIcon trayIcon(productIcon());
-    MainWindow window({clock, messages, settings, fetcher, changeTest, alerts, desktop, trayIcon,
+    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, email, notifier, desktop, trayIcon,
                        nullptr, dir.path(), siteFile});
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {

@@ -1,5 +1,6 @@
 // Draws the main window, with a few sites listed, into a PNG for the README.
 // Run through scripts/screenshot.sh, under Xvfb.
+#include "alerts/systemalertservices.h"
 #include "app/clock.h"
 #include "app/mainwindow.h"
 #include "app/messageboxes.h"
@@ -58,10 +59,12 @@ int main(int argc, char** argv) {
     SettingsStore settings(dir.filePath(QStringLiteral("settings.conf")));
     NoFetch fetcher;
     ChangeTester changeTest(messages);
-    PendingAlerts alerts;
+    TollakLauncher soundPlayer(QStringLiteral("/opt/orvedale"));
+    PendingEmail email;
+    FreedesktopNotifier notifier;
     SystemDesktop desktop;
     SystemTrayIcon trayIcon(productIcon());
-    MainWindow window({clock, messages, settings, fetcher, changeTest, alerts, desktop, trayIcon,
+    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, email, notifier, desktop, trayIcon,
                        nullptr, QStringLiteral("/opt/orvedale"), siteFile});
     window.findChild<QLabel*>(QStringLiteral("Label44"))
         ->setText(QStringLiteral(" Last Checked at \r\n  12/16/26 9:05:07 PM"));

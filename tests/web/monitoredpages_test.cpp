@@ -37,7 +37,14 @@ protected:
     SimpleScanFetcher simpleScan{5000};
     PageRetrieval retrieval{browserFetcher, simpleScan, messages};
     ChangeTester tester{messages};
-    QStringList alertedUrls;
+    // The pages each alert named, in order.
+    QStringList alertedUrls() const {
+        QStringList urls;
+        for (const QString& body : notifier.bodies) {
+            urls << body.section(QLatin1Char(' '), 0, 0);
+        }
+        return urls;
+    }
 
     void startWith(const std::vector<SiteOptions>& sites) {
         QVector<SiteItem> items;
@@ -47,10 +54,6 @@ protected:
         writeSiteFile(encodeSiteFile(items));
         writeSettings({{s("TextWhen"), s("60")}, {s("c2"), s("0")}});
         startWindow(&retrieval, &tester);
-        alerts.onAlert = [this] {
-            alertedUrls << control<QLineEdit>("TextUrls")->text();
-            control<QRadioButton>("Option2")->click();
-        };
     }
     // Switches on, and runs the clock until the first pass has ended.
     void pass() {
@@ -71,18 +74,18 @@ TEST_F(MonitoredPages, HitsWhereThePagesSayInBothModes) {
     startWith({site(server.url(s("/raw")), true), stock});
 
     pass();
-    EXPECT_TRUE(alertedUrls.isEmpty());
+    EXPECT_TRUE(alertedUrls().isEmpty());
     ASSERT_NE(tester.baseline(0), nullptr);
     EXPECT_EQ(*tester.baseline(0), s("<p>version 1</p>"));
 
     server.page(s("/rendered"), "<p>Now <b>In stock</b></p>");
     pass();
-    EXPECT_EQ(alertedUrls, QStringList{server.url(s("/rendered"))});
+    EXPECT_EQ(alertedUrls(), QStringList{server.url(s("/rendered"))});
 
     server.page(s("/raw"), "<p>version 2</p>");
     server.page(s("/rendered"), "<p>Out of stock</p>");
     pass();
-    EXPECT_EQ(alertedUrls, (QStringList{server.url(s("/rendered")), server.url(s("/raw"))}));
+    EXPECT_EQ(alertedUrls(), (QStringList{server.url(s("/rendered")), server.url(s("/raw"))}));
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -102,11 +105,11 @@ TEST_F(MonitoredPages, FiltersHideChangesOfSpacesAndCarriageReturns) {
     server.page(s("/spaces"), "<p>a   b</p>");
     server.page(s("/breaks"), "line one\nline two");
     pass();
-    EXPECT_TRUE(alertedUrls.isEmpty());
+    EXPECT_TRUE(alertedUrls().isEmpty());
 
     server.page(s("/spaces"), "<p>a c</p>");
     pass();
-    EXPECT_EQ(alertedUrls, QStringList{server.url(s("/spaces"))});
+    EXPECT_EQ(alertedUrls(), QStringList{server.url(s("/spaces"))});
 }
 
 TEST_F(MonitoredPages, AFailedTransferHaltsMonitoringWithTheFetchStatement) {

@@ -228,9 +228,9 @@ TEST_F(Monitoring, AHitEndsMonitoringAtTheNextTickedEntry) {
     messages.answers = {true};
     fetcher.text = s("page text");
     changeTest.hitPosition = 0;
-    alerts.onAlert = [&] { switchOff(); };
     switchOn();
-    EXPECT_EQ(alerts.alerts, 1);
+    EXPECT_EQ(notifier.bodies.size(), 1);
+    EXPECT_FALSE(control<QRadioButton>("Option1")->isChecked());
     EXPECT_EQ(changeTest.testedPositions, std::vector<int>{0});
     EXPECT_EQ(fetcher.calls.size(), 1u);
     EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), s("http://b.test/"));

@@ -78,16 +78,26 @@ public:
     QString tip;
 };
 
-class ScriptedAlerts final : public AlertDispatch {
+class FakeSoundPlayer final : public SoundPlayerLauncher {
 public:
-    void raiseAlert() override {
-        ++alerts;
-        if (onAlert) {
-            onAlert();
-        }
+    bool start(const QString& argumentText) override {
+        starts << argumentText;
+        return startable;
     }
-    int alerts = 0;
-    std::function<void()> onAlert;
+    QStringList starts;
+    bool startable = true;
+};
+
+class CountingEmail final : public EmailSender {
+public:
+    void sendEmail() override { ++mails; }
+    int mails = 0;
+};
+
+class RecordingNotifier final : public DesktopNotifier {
+public:
+    void notify(const QString&, const QString& body) override { bodies << body; }
+    QStringList bodies;
 };
 
 class WindowTest : public ::testing::Test {
@@ -119,7 +129,9 @@ protected:
     FakeMessageBoxes messages;
     RecordingFetcher fetcher{clock};
     ScriptedChangeTest changeTest;
-    ScriptedAlerts alerts;
+    FakeSoundPlayer soundPlayer;
+    CountingEmail email;
+    RecordingNotifier notifier;
     FakeDesktop desktop;
     FakeTrayIcon trayIcon;
     BrowserControl* browser = nullptr; // set before startWindow for tests of the web display

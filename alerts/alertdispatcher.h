@@ -1,0 +1,54 @@
+#pragma once
+
+#include "alerts/alertservices.h"
+#include "alerts/alertwindow.h"
+#include "app/clock.h"
+#include "app/messageboxes.h"
+#include "monitor/sitecheck.h"
+
+#include <QPointer>
+
+namespace orvedale {
+
+// What an alert reads of the main window.
+class AlertHost {
+public:
+    virtual ~AlertHost() = default;
+    virtual void selectOff() = 0;
+    virtual QString alertUrl() const = 0;
+    virtual bool playSoundTicked() const = 0;
+    virtual bool playContinuouslyTicked() const = 0;
+    virtual QString soundFilePath() const = 0;
+    virtual bool emailTicked() const = 0;
+};
+
+struct AlertServices {
+    Clock& clock;
+    MessageBoxes& messages;
+    SoundPlayerLauncher& soundPlayer;
+    EmailSender& email;
+    DesktopNotifier& notifier;
+};
+
+// RaiseAlert: monitoring off, the sound, the e-mail, then the single alert window on top.
+class AlertDispatcher final : public AlertDispatch {
+public:
+    AlertDispatcher(AlertHost& host, AlertServices services);
+    ~AlertDispatcher() override;
+
+    void raiseAlert() override;
+    // Throws RuntimeError when the player cannot be started.
+    void startSoundPlayer();
+
+    AlertWindow* alertWindow() const { return m_window; }
+
+private:
+    void timerCheck();
+
+    AlertHost& m_host;
+    AlertServices m_services;
+    QPointer<AlertWindow> m_window;
+    bool m_playerFailureReported = false;
+};
+
+} // namespace orvedale
