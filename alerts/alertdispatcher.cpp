@@ -10,14 +10,16 @@ namespace orvedale {
 AlertDispatcher::AlertDispatcher(AlertHost& host, AlertServices services)
     : m_host(host), m_services(services) {}
 
-AlertDispatcher::~AlertDispatcher() { delete m_window; }
+AlertDispatcher::~AlertDispatcher() {
+    delete m_window;
+}
 
 void AlertDispatcher::startSoundPlayer() {
-    const QString argumentText = m_host.soundFilePath() + QLatin1String(kTokenSeparator) +
-                                 QLatin1String(kLaunchToken);
+    const QString argumentText =
+        m_host.soundFilePath() + QLatin1String(kTokenSeparator) + QLatin1String(kLaunchToken);
     if (!m_services.soundPlayer.start(argumentText)) {
-        throw RuntimeError(
-            QStringLiteral("The sound player Tollak could not be started from the program's folder"));
+        throw RuntimeError(QStringLiteral(
+            "The sound player Tollak could not be started from the program's folder"));
     }
 }
 

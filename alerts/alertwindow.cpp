@@ -45,9 +45,13 @@ AlertWindow::AlertWindow(Clock& clock, std::function<void()> timerCheck)
 
 AlertWindow::~AlertWindow() = default;
 
-void AlertWindow::setAlertText(const QString& text) { LabelQQQQ->setText(text); }
+void AlertWindow::setAlertText(const QString& text) {
+    LabelQQQQ->setText(text);
+}
 
-QString AlertWindow::alertText() const { return LabelQQQQ->text(); }
+QString AlertWindow::alertText() const {
+    return LabelQQQQ->text();
+}
 
 void AlertWindow::centreOnScreen() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -23,7 +23,8 @@ void FreedesktopNotifier::notify(const QString& summary, const QString& body) {
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     call << QStringLiteral("Orvedale") << 0u << QString() << summary << body << QStringList()
          << QVariantMap() << -1;

@@ -38,8 +38,9 @@ int main(int argc, char* argv[]) {
     SystemTrayIcon trayIcon(icon);
     QApplication::setWindowIcon(icon);
 
-    MainWindow window({clock, messages, settings, retrieval, changeTest, soundPlayer, email, notifier, desktop, trayIcon,
-                       &browser, programFolder, SiteFile::locate(programFolder)});
+    MainWindow window({clock, messages, settings, retrieval, changeTest, soundPlayer, email,
+                       notifier, desktop, trayIcon, &browser, programFolder,
+                       SiteFile::locate(programFolder)});
     messages.setParentWindow(&window);
     window.show();
     return app.exec();

@@ -352,11 +352,17 @@ EditorOptions MainWindow::editorOptions() const {
     return options;
 }
 
-QString MainWindow::alertUrl() const { return TextUrls->text(); }
+QString MainWindow::alertUrl() const {
+    return TextUrls->text();
+}
 
-bool MainWindow::playContinuouslyTicked() const { return Check3->isChecked(); }
+bool MainWindow::playContinuouslyTicked() const {
+    return Check3->isChecked();
+}
 
-bool MainWindow::emailTicked() const { return CheckEmail->isChecked(); }
+bool MainWindow::emailTicked() const {
+    return CheckEmail->isChecked();
+}
 
 bool MainWindow::playSoundTicked() const {
     return Check2->isChecked();

@@ -50,10 +50,7 @@ struct MainWindowServices {
 };
 
 // Form1: the main window. Option controls store their value the moment it changes.
-class MainWindow : public QWidget,
-                   public MonitorHost,
-                   public AlertHost,
-                   public TrayRefresh {
+class MainWindow : public QWidget, public MonitorHost, public AlertHost, public TrayRefresh {
     Q_OBJECT
 public:
     explicit MainWindow(const MainWindowServices& services, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 // Figures for the main window, each from a fresh process:
 //   start-up to the window shown with 10,000 entries, memory of those entries,
-//   and CPU used while monitoring waits (W = 420, no pass).
+//   the time from a hit to the alert window shown, and CPU used while monitoring waits
+//   (W = 420, no pass).
 // Usage: orvedale_window_bench [idle-seconds]   (default 60)
 #include "alerts/systemalertservices.h"
 #include "app/clock.h"
@@ -82,13 +83,13 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     SettingsStore settings(dir.filePath(QStringLiteral("s.conf")));
     NoFetch fetcher;
     ChangeTester changeTest(messages);
-    TollakLauncher soundPlayer(dir.path());
+    TollakLauncher soundPlayer(QCoreApplication::applicationDirPath());
     PendingEmail email;
     FreedesktopNotifier notifier;
     SystemDesktop desktop;
     SystemTrayIcon trayIcon(productIcon());
-    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, email, notifier, desktop, trayIcon,
-                       nullptr, dir.path(), siteFile});
+    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, email, notifier,
+                       desktop, trayIcon, nullptr, dir.path(), siteFile});
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         return 1;
@@ -98,11 +99,21 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
                     residentMegabytes());
         return 0;
     }
+    if (mode == QLatin1String("alert")) {
+        // From the hit to the alert window shown; no e-mail. The sound start is included.
+        QElapsedTimer hit;
+        hit.start();
+        window.alerts().raiseAlert();
+        const bool shown = QTest::qWaitForWindowExposed(window.alerts().alertWindow());
+        std::printf("%.2f\n", shown ? double(hit.nsecsElapsed()) / 1e6 : -1.0);
+        return 0;
+    }
     window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click();
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTimer::singleShot(value * 1000, &app, &QCoreApplication::quit);
+    // exit(), not quit(): quit() asks the windows to close, and the main window refuses.
+    QTimer::singleShot(value * 1000, &app, [] { QCoreApplication::exit(0); });
     app.exec();
     std::printf("%.4f %lld\n",
                 100.0 * (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0),
@@ -141,6 +152,11 @@ int main(int argc, char** argv) {
                 qPrintable(full.value(0)));
     std::printf("memory of 10,000 entries beyond the empty list: %.2f MB (%.2f MB in all)\n",
                 full.value(1).toDouble() - empty.value(1).toDouble(), full.value(1).toDouble());
+
+    const QStringList alert =
+        runChild(self, {QStringLiteral("--child"), QStringLiteral("alert"), QStringLiteral("0")});
+    std::printf("from the hit to the alert window shown:        %s ms\n",
+                qPrintable(alert.value(0).trimmed()));
 
     const QStringList idle = runChild(
         self, {QStringLiteral("--child"), QStringLiteral("idle"), QString::number(idleSeconds)});

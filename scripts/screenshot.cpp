@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir dir;
     QVector<SiteItem> sites;
-    for (const char* url : {"https://shop.orvedale.example/camera", "https://news.orvedale.example/",
-                            "https://tickets.orvedale.example/concert", "https://orvedale.example/blog"}) {
+    for (const char* url :
+         {"https://shop.orvedale.example/camera", "https://news.orvedale.example/",
+          "https://tickets.orvedale.example/concert", "https://orvedale.example/blog"}) {
         SiteOptions options;
         options.url = QString::fromLatin1(url);
         sites.append({encodeSiteEntry(options), sites.size() != 2});
@@ -64,8 +65,8 @@ int main(int argc, char** argv) {
     FreedesktopNotifier notifier;
     SystemDesktop desktop;
     SystemTrayIcon trayIcon(productIcon());
-    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, email, notifier, desktop, trayIcon,
-                       nullptr, QStringLiteral("/opt/orvedale"), siteFile});
+    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, email, notifier,
+                       desktop, trayIcon, nullptr, QStringLiteral("/opt/orvedale"), siteFile});
     window.findChild<QLabel*>(QStringLiteral("Label44"))
         ->setText(QStringLiteral(" Last Checked at \r\n  12/16/26 9:05:07 PM"));
     window.findChild<QPushButton*>(QStringLiteral("Command10"))->click();

@@ -62,8 +62,8 @@ void play(const std::string& soundFile) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const tollak::PlayerRequest request =
-        tollak::parseArgumentText(tollak::argumentText(std::vector<std::string>(argv + 1, argv + argc)));
+    const tollak::PlayerRequest request = tollak::parseArgumentText(
+        tollak::argumentText(std::vector<std::string>(argv + 1, argv + argc)));
     if (request.openHomePage) {
         openHomePage();
     }

@@ -17,8 +17,9 @@ std::string argumentText(const std::vector<std::string>& arguments) {
 
 PlayerRequest parseArgumentText(const std::string& text) {
     const std::string::size_type first = text.find_first_not_of(' ');
-    const std::string trimmed =
-        first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const std::string trimmed = first == std::string::npos
+                                    ? std::string()
+                                    : text.substr(first, text.find_last_not_of(' ') - first + 1);
 
     const std::string separator = kTokenSeparator;
     const std::string::size_type split = trimmed.find(separator);

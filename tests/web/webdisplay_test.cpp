@@ -17,7 +17,9 @@ using namespace orvedale::testing;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 class WebDisplay : public WindowTest {
 protected:
@@ -30,7 +32,8 @@ protected:
         startWindow();
         window->show();
         // The engine is attached once the window is up.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<QWebEngineView*>() != nullptr; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return window->findChild<QWebEngineView*>() != nullptr; }));
     }
     void loadInPage(const QString& url) {
         QSignalSpy finished(&realBrowser, &BrowserControl::documentComplete);

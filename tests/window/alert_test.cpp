@@ -1,0 +1,141 @@
+#include "tests/window/windowfixture.h"
+
+#include "soundplayer/launchtoken.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace orvedale;
+using namespace orvedale::testing;
+
+namespace {
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
+} // namespace
+
+class Alerts : public WindowTest {
+protected:
+    void SetUp() override {
+        writeSites({{s("http://a.test/"), true}, {s("http://b.test/"), true}});
+        writeSettings({{s("TextWhen"), s("1")}, {s("Text2"), s("/my sounds/bell.wav")}});
+        startWindow();
+        window->show();
+        messages.shown.clear();
+    }
+    void hitOnFirstEntry() {
+        fetcher.text = s("page");
+        changeTest.hitPosition = 0;
+        messages.answers = {true};
+        control<QRadioButton>("Option1")->click();
+    }
+    AlertWindow* alertWindow() { return window->alerts().alertWindow(); }
+    QString playerArgument() const {
+        return s("/my sounds/bell.wav") + QLatin1String(kTokenSeparator) +
+               QLatin1String(kLaunchToken);
+    }
+    void setPlay(bool once, bool continuously) {
+        control<QCheckBox>("Check2")->setChecked(once);
+        control<QCheckBox>("Check3")->setChecked(continuously);
+    }
+};
+
+TEST_F(Alerts, AHitSwitchesOffPlaysOnceAndNamesThePageAndTheTime) {
+    setPlay(true, false);
+    hitOnFirstEntry();
+    EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
+    EXPECT_FALSE(window->cycle().isTimerEnabled());
+    EXPECT_EQ(soundPlayer.starts, QStringList{playerArgument()});
+    ASSERT_NE(alertWindow(), nullptr);
+    EXPECT_TRUE(alertWindow()->isVisible());
+    EXPECT_EQ(alertWindow()->alertText(), s("http://a.test/ Site Changed at 12/16/26 9:00:00 AM"));
+    EXPECT_EQ(alertWindow()->windowTitle(), s("Orvedale 2.1 - www.orvedale.example"));
+    EXPECT_TRUE(alertWindow()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(alertWindow()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(notifier.bodies, QStringList{alertWindow()->alertText()});
+    EXPECT_EQ(email.mails, 0);
+    // The pass went on to the next ticked entry, loaded it, and ended there.
+    EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), s("http://b.test/"));
+    EXPECT_EQ(fetcher.calls.size(), 1u);
+
+    clock.advanceSeconds(10);
+    EXPECT_EQ(soundPlayer.starts.size(), 1);
+}
+
+TEST_F(Alerts, TheRepeatsFollowPlayContinuouslyTickByTick) {
+    setPlay(false, true);
+    window->alerts().raiseAlert();
+    EXPECT_TRUE(soundPlayer.starts.isEmpty());
+    clock.advance(1999);
+    EXPECT_TRUE(soundPlayer.starts.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(soundPlayer.starts.size(), 1);
+    clock.advance(4000);
+    EXPECT_EQ(soundPlayer.starts.size(), 3);
+    control<QCheckBox>("Check3")->setChecked(false);
+    clock.advance(4000);
+    EXPECT_EQ(soundPlayer.starts.size(), 3);
+    control<QCheckBox>("Check3")->setChecked(true);
+    control<QLineEdit>("Text2")->setText(s("/other.wav"));
+    clock.advance(2000);
+    EXPECT_EQ(soundPlayer.starts.last(), s("/other.wav::") + QLatin1String(kLaunchToken));
+}
+
+TEST_F(Alerts, ASecondAlertReusesTheWindowAndOkStopsTheRepeats) {
+    setPlay(true, true);
+    window->alerts().raiseAlert();
+    AlertWindow* first = alertWindow();
+    first->move(40, 50);
+    clock.advance(1000);
+    control<QLineEdit>("TextUrls")->setText(s("http://c.test/"));
+    window->alerts().raiseAlert();
+    EXPECT_EQ(alertWindow(), first);
+    EXPECT_EQ(first->pos(), QPoint(40, 50));
+    EXPECT_EQ(first->alertText(), s("http://c.test/ Site Changed at 12/16/26 9:00:01 AM"));
+    EXPECT_EQ(soundPlayer.starts.size(), 2);
+    clock.advance(1000); // the window's rhythm is not restarted
+    EXPECT_EQ(soundPlayer.starts.size(), 3);
+
+    first->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(alertWindow(), nullptr);
+    clock.advance(10000);
+    EXPECT_EQ(soundPlayer.starts.size(), 3);
+
+    window->alerts().raiseAlert();
+    ASSERT_NE(alertWindow(), nullptr);
+    EXPECT_EQ(soundPlayer.starts.size(), 4);
+}
+
+TEST_F(Alerts, EmailIsSentWhenTicked) {
+    control<QCheckBox>("CheckEmail")->setChecked(true);
+    window->alerts().raiseAlert();
+    EXPECT_EQ(email.mails, 1);
+}
+
+TEST_F(Alerts, APlayerThatCannotStartEndsTheTickAtTheTestStatement) {
+    setPlay(true, false);
+    soundPlayer.startable = false;
+    hitOnFirstEntry();
+    // The 30-second question, the missing sound file, then the error.
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_TRUE(messages.shown[2].text.endsWith(s("\r\n170")))
+        << messages.shown[2].text.toStdString();
+    EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
+    EXPECT_EQ(alertWindow(), nullptr);
+}
+
+TEST_F(Alerts, APlayerThatCannotStartFromTheWindowIsReportedOnce) {
+    setPlay(false, true);
+    soundPlayer.startable = false;
+    window->alerts().raiseAlert();
+    clock.advance(20000);
+    EXPECT_EQ(soundPlayer.starts.size(), 10);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(s("Tollak")));
+}
