@@ -39,6 +39,8 @@ public:
     void raiseAlert() override;
     // Throws RuntimeError when the player cannot be started.
     void startSoundPlayer();
+    // SendEmail, as an alert sends it.
+    void sendEmail() { m_services.email.sendEmail(); }
 
     AlertWindow* alertWindow() const { return m_window; }
 

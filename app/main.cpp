@@ -1,7 +1,6 @@
 #include "alerts/systemalertservices.h"
 #include "app/clock.h"
 #include "app/mainwindow.h"
-#include "app/placeholderservices.h"
 #include "app/settingsstore.h"
 #include "app/systemdesktop.h"
 #include "app/widgetmessageboxes.h"
@@ -31,14 +30,13 @@ int main(int argc, char* argv[]) {
     PageRetrieval retrieval(browserFetcher, simpleScan, messages);
     ChangeTester changeTest(messages);
     TollakLauncher soundPlayer(programFolder);
-    PendingEmail email;
     FreedesktopNotifier notifier;
     SystemDesktop desktop;
     const QIcon icon = productIcon();
     SystemTrayIcon trayIcon(icon);
     QApplication::setWindowIcon(icon);
 
-    MainWindow window({clock, messages, settings, retrieval, changeTest, soundPlayer, email,
+    MainWindow window({clock, messages, settings, retrieval, changeTest, soundPlayer, nullptr, {},
                        notifier, desktop, trayIcon, &browser, programFolder,
                        SiteFile::locate(programFolder)});
     messages.setParentWindow(&window);

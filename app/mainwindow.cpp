@@ -42,8 +42,9 @@ void setOptionValue(QRadioButton* button, bool selected) {
 
 MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_siteFile(services.siteFilePath),
-      m_alerts(*this, {services.clock, services.messages, services.soundPlayer, services.email,
-                       services.notifier}) {
+      m_smtp(*this, services.clock, services.messages, services.mailCaBundle),
+      m_alerts(*this, {services.clock, services.messages, services.soundPlayer,
+                       services.email ? *services.email : m_smtp, services.notifier}) {
     m_cycle = std::make_unique<MonitorCycle>(
         *this, services.clock, services.messages,
         SiteCheckServices{services.fetcher, services.changeTest, *this, m_alerts});
@@ -99,6 +100,12 @@ void MainWindow::connectHandlers() {
                 }
             });
     connect(RmenuData, &QAction::triggered, this, &MainWindow::rmenuDataClick);
+
+    // E-mail
+    connect(Command4, &QPushButton::clicked, this, &MainWindow::command4Click);
+    connect(Command3, &QPushButton::clicked, this, &MainWindow::command3Click);
+    connect(Command5, &QPushButton::clicked, this, &MainWindow::command5Click);
+    connect(CheckPhone, &QCheckBox::toggled, this, &MainWindow::checkPhoneClick);
 
     // Monitoring switch
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {

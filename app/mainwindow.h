@@ -2,6 +2,7 @@
 
 #include "alerts/alertdispatcher.h"
 #include "alerts/alertservices.h"
+#include "alerts/smtpemailsender.h"
 #include "app/clock.h"
 #include "app/desktop.h"
 #include "app/messageboxes.h"
@@ -40,7 +41,8 @@ struct MainWindowServices {
     PageFetcher& fetcher;
     ChangeTest& changeTest;
     SoundPlayerLauncher& soundPlayer;
-    EmailSender& email;
+    EmailSender* email; // none: mail through the user's SMTP server
+    QString mailCaBundle; // certificates the mail trusts; empty: the system's
     DesktopNotifier& notifier;
     Desktop& desktop;
     TrayIcon& trayIcon;
@@ -50,7 +52,11 @@ struct MainWindowServices {
 };
 
 // Form1: the main window. Option controls store their value the moment it changes.
-class MainWindow : public QWidget, public MonitorHost, public AlertHost, public TrayRefresh {
+class MainWindow : public QWidget,
+                   public MonitorHost,
+                   public AlertHost,
+                   public EmailHost,
+                   public TrayRefresh {
     Q_OBJECT
 public:
     explicit MainWindow(const MainWindowServices& services, QWidget* parent = nullptr);
@@ -73,6 +79,18 @@ public:
     QString alertUrl() const override;
     bool playContinuouslyTicked() const override;
     bool emailTicked() const override;
+
+    // EmailHost
+    QString smtpServer() const override;
+    bool smtpAuthenticate() const override;
+    QString smtpUserName() const override;
+    QString smtpPassword() const override;
+    QString emailTo() const override;
+    QString emailFrom() const override;
+    QString emailSubject() const override;
+    QString emailMessage() const override;
+    QString pageUrl() const override;
+    QString scanText() const override;
 
     // TrayRefresh: IconTray
     void refreshTray() override;
@@ -119,6 +137,12 @@ private:
     void showRemoveMenu(const QPoint& globalPosition);
     void rmenuDataClick();
 
+    // E-mail panel
+    void command4Click();
+    void command3Click();
+    void command5Click();
+    void checkPhoneClick(bool ticked);
+
     // Tray
     void command1Click();
     void showFromTray();
@@ -133,6 +157,7 @@ private:
     MainWindowServices m_services;
     SiteListModel m_sites;
     SiteFile m_siteFile;
+    SmtpEmailSender m_smtp;
     AlertDispatcher m_alerts;
     std::unique_ptr<MonitorCycle> m_cycle;
 

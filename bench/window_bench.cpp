@@ -6,7 +6,6 @@
 #include "alerts/systemalertservices.h"
 #include "app/clock.h"
 #include "app/mainwindow.h"
-#include "app/placeholderservices.h"
 #include "app/settingsstore.h"
 #include "app/systemdesktop.h"
 #include "monitor/changetester.h"
@@ -84,11 +83,10 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     NoFetch fetcher;
     ChangeTester changeTest(messages);
     TollakLauncher soundPlayer(QCoreApplication::applicationDirPath());
-    PendingEmail email;
     FreedesktopNotifier notifier;
     SystemDesktop desktop;
     SystemTrayIcon trayIcon(productIcon());
-    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, email, notifier,
+    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, nullptr, {}, notifier,
                        desktop, trayIcon, nullptr, dir.path(), siteFile});
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {

@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth
   fonts-liberation2
+  python3 python3-aiosmtpd openssl
 )
 
 missing=()

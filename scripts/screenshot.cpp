@@ -4,7 +4,6 @@
 #include "app/clock.h"
 #include "app/mainwindow.h"
 #include "app/messageboxes.h"
-#include "app/placeholderservices.h"
 #include "app/settingsstore.h"
 #include "app/systemdesktop.h"
 #include "monitor/changetester.h"
@@ -61,11 +60,10 @@ int main(int argc, char** argv) {
     NoFetch fetcher;
     ChangeTester changeTest(messages);
     TollakLauncher soundPlayer(QStringLiteral("/opt/orvedale"));
-    PendingEmail email;
     FreedesktopNotifier notifier;
     SystemDesktop desktop;
     SystemTrayIcon trayIcon(productIcon());
-    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, email, notifier,
+    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, nullptr, {}, notifier,
                        desktop, trayIcon, nullptr, QStringLiteral("/opt/orvedale"), siteFile});
     window.findChild<QLabel*>(QStringLiteral("Label44"))
         ->setText(QStringLiteral(" Last Checked at \r\n  12/16/26 9:05:07 PM"));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/mainwindow.h"
-#include "app/placeholderservices.h"
 #include "monitor/browsercontrol.h"
 #include "sites/siteentry.h"
 #include "tests/support/fakeclock.h"
