@@ -37,11 +37,12 @@ QByteArray encodedSubject(const QString& subject) {
         folded += "=?UTF-8?B?" + chunk.toBase64() + "?=";
         chunk.clear();
     };
-    // Whole characters only: 45 bytes of UTF-8 make 60 characters of base64.
+    // Whole characters only: 39 bytes of UTF-8 make 52 characters of base64, so even the
+    // first word fits a 78-character line after "Subject: ".
     for (qsizetype i = 0; i < subject.size(); ++i) {
         const qsizetype width = subject[i].isHighSurrogate() && i + 1 < subject.size() ? 2 : 1;
         const QByteArray character = subject.mid(i, width).toUtf8();
-        if (chunk.size() + character.size() > 45) {
+        if (chunk.size() + character.size() > 39) {
             flush();
         }
         chunk += character;

@@ -29,8 +29,10 @@ void SmtpEmailSender::sendEmail() {
     MailContent content;
     content.from = m_host.emailFrom();
     content.to = m_host.emailTo();
-    content.subject = expandPlaceholders(m_host.emailSubject(), m_host.pageUrl(), now, m_host.scanText());
-    content.body = expandPlaceholders(m_host.emailMessage(), m_host.pageUrl(), now, m_host.scanText());
+    content.subject =
+        expandPlaceholders(m_host.emailSubject(), m_host.pageUrl(), now, m_host.scanText());
+    content.body =
+        expandPlaceholders(m_host.emailMessage(), m_host.pageUrl(), now, m_host.scanText());
     const QString domain = content.from.section(QLatin1Char('@'), 1).trimmed();
     const QByteArray messageId =
         QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@" +

@@ -14,6 +14,10 @@ struct Upload {
     qsizetype sent = 0;
 };
 
+size_t discardReply(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
 size_t readMessage(char* buffer, size_t size, size_t count, void* userData) {
     auto* upload = static_cast<Upload*>(userData);
     const size_t room = size * count;
@@ -49,6 +53,13 @@ QString smtpUrl(const QString& server) {
 
 std::optional<SmtpFailure> sendSmtpMail(const SmtpSettings& settings, const QString& from,
                                         const QString& to, const QByteArray& message) {
+    if (to.trimmed().isEmpty()) {
+        // Without a recipient the transfer would turn into a HELP request; refuse it as the
+        // mail component's own check.
+        return SmtpFailure{
+            CURLE_BAD_FUNCTION_ARGUMENT,
+            QStringLiteral("At least one recipient is required, but none were found")};
+    }
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -72,8 +83,8 @@ std::optional<SmtpFailure> sendSmtpMail(const SmtpSettings& settings, const QStr
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(settings.connectTimeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, settings.authenticate ? long(CURLUSESSL_ALL)
-                                                                  : long(CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     settings.authenticate ? long(CURLUSESSL_ALL) : long(CURLUSESSL_TRY));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caBundle.isEmpty()) {
@@ -85,6 +96,7 @@ std::optional<SmtpFailure> sendSmtpMail(const SmtpSettings& settings, const QStr
     }
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discardReply);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);

@@ -36,8 +36,19 @@ int main(int argc, char* argv[]) {
     SystemTrayIcon trayIcon(icon);
     QApplication::setWindowIcon(icon);
 
-    MainWindow window({clock, messages, settings, retrieval, changeTest, soundPlayer, nullptr, {},
-                       notifier, desktop, trayIcon, &browser, programFolder,
+    MainWindow window({clock,
+                       messages,
+                       settings,
+                       retrieval,
+                       changeTest,
+                       soundPlayer,
+                       nullptr,
+                       {},
+                       notifier,
+                       desktop,
+                       trayIcon,
+                       &browser,
+                       programFolder,
                        SiteFile::locate(programFolder)});
     messages.setParentWindow(&window);
     window.show();

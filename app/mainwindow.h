@@ -41,7 +41,7 @@ struct MainWindowServices {
     PageFetcher& fetcher;
     ChangeTest& changeTest;
     SoundPlayerLauncher& soundPlayer;
-    EmailSender* email; // none: mail through the user's SMTP server
+    EmailSender* email;   // none: mail through the user's SMTP server
     QString mailCaBundle; // certificates the mail trusts; empty: the system's
     DesktopNotifier& notifier;
     Desktop& desktop;

@@ -9,16 +9,36 @@
 
 namespace orvedale {
 
-QString MainWindow::smtpServer() const { return TextSMTP->text(); }
-bool MainWindow::smtpAuthenticate() const { return CheckAuth->isChecked(); }
-QString MainWindow::smtpUserName() const { return TextUserName->text(); }
-QString MainWindow::smtpPassword() const { return TextPassword->text(); }
-QString MainWindow::emailTo() const { return TextEmailTo->text(); }
-QString MainWindow::emailFrom() const { return TextEmailFrom->text(); }
-QString MainWindow::emailSubject() const { return TextEmailSubject->text(); }
-QString MainWindow::emailMessage() const { return TextMessage->toPlainText(); }
-QString MainWindow::pageUrl() const { return TextUrls->text(); }
-QString MainWindow::scanText() const { return Text1->text(); }
+QString MainWindow::smtpServer() const {
+    return TextSMTP->text();
+}
+bool MainWindow::smtpAuthenticate() const {
+    return CheckAuth->isChecked();
+}
+QString MainWindow::smtpUserName() const {
+    return TextUserName->text();
+}
+QString MainWindow::smtpPassword() const {
+    return TextPassword->text();
+}
+QString MainWindow::emailTo() const {
+    return TextEmailTo->text();
+}
+QString MainWindow::emailFrom() const {
+    return TextEmailFrom->text();
+}
+QString MainWindow::emailSubject() const {
+    return TextEmailSubject->text();
+}
+QString MainWindow::emailMessage() const {
+    return TextMessage->toPlainText();
+}
+QString MainWindow::pageUrl() const {
+    return TextUrls->text();
+}
+QString MainWindow::scanText() const {
+    return Text1->text();
+}
 
 void MainWindow::command4Click() {
     // The password is never stored.
@@ -33,8 +53,8 @@ void MainWindow::command4Click() {
 
 void MainWindow::command3Click() {
     m_alerts.sendEmail();
-    showMessage(QStringLiteral(
-        "Test Complete! Please check your email to see if you recieved the email"));
+    showMessage(
+        QStringLiteral("Test Complete! Please check your email to see if you recieved the email"));
 }
 
 void MainWindow::command5Click() {
@@ -53,15 +73,14 @@ void MainWindow::checkPhoneClick(bool ticked) {
     if (!ticked) {
         return;
     }
-    showMessage(
-        QStringLiteral(
-            "To send an notification to a Mobile for or Cell phone. The phone needs to have the "
-            "ability to received emails. Most mobile phones will be able to receive emails via "
-            "the phone number @ the Mobile Company name. You can contact your mobile phone "
-            "company for more information about getting emails on your phone,  For Example "
-            "5551234567@messaging.mobile.example\r\n\r\nIf your phone supports email then enter "
-            "the email address for your phone in the To Email Address Text Box in the Email "
-            "Options"));
+    showMessage(QStringLiteral(
+        "To send an notification to a Mobile for or Cell phone. The phone needs to have the "
+        "ability to received emails. Most mobile phones will be able to receive emails via "
+        "the phone number @ the Mobile Company name. You can contact your mobile phone "
+        "company for more information about getting emails on your phone,  For Example "
+        "5551234567@messaging.mobile.example\r\n\r\nIf your phone supports email then enter "
+        "the email address for your phone in the To Email Address Text Box in the Email "
+        "Options"));
     CheckPhone->setChecked(false);
 }
 

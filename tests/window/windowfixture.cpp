@@ -46,10 +46,10 @@ QMap<QString, QString> WindowTest::storedSettings() const {
 
 MainWindow& WindowTest::startWindow(PageFetcher* realFetcher, ChangeTest* realTest) {
     settings = std::make_unique<SettingsStore>(settingsPath());
-    window = std::make_unique<MainWindow>(
-        MainWindowServices{clock, messages, *settings, realFetcher ? *realFetcher : fetcher,
-                           realTest ? *realTest : changeTest, soundPlayer, &email, {}, notifier, desktop,
-                           trayIcon, browser, programFolder(), siteFilePath()});
+    window = std::make_unique<MainWindow>(MainWindowServices{
+        clock, messages, *settings, realFetcher ? *realFetcher : fetcher,
+        realTest ? *realTest : changeTest, soundPlayer, realEmail ? nullptr : &email, mailCaBundle,
+        notifier, desktop, trayIcon, browser, programFolder(), siteFilePath()});
     return *window;
 }
 

@@ -134,6 +134,8 @@ protected:
     FakeDesktop desktop;
     FakeTrayIcon trayIcon;
     BrowserControl* browser = nullptr; // set before startWindow for tests of the web display
+    bool realEmail = false;            // mail through SMTP instead of counting
+    QString mailCaBundle;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<MainWindow> window;
 };
