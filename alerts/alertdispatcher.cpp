@@ -33,7 +33,7 @@ void AlertDispatcher::raiseAlert() {
     }
     const QString text = m_host.alertUrl() + QStringLiteral(" Site Changed at ") +
                          dateTimeText(m_services.clock.now());
-    const bool loading = !m_window;
+    const bool loading = !m_window || m_window->isUnloaded();
     if (loading) {
         m_window = new AlertWindow(m_services.clock, [this] { timerCheck(); });
         m_playerFailureReported = false;

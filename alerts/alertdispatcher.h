@@ -42,7 +42,10 @@ public:
     // SendEmail, as an alert sends it.
     void sendEmail() { m_services.email.sendEmail(); }
 
-    AlertWindow* alertWindow() const { return m_window; }
+    // The open alert window, if any.
+    AlertWindow* alertWindow() const {
+        return m_window && !m_window->isUnloaded() ? m_window.data() : nullptr;
+    }
 
 private:
     void timerCheck();

@@ -3,6 +3,7 @@
 #include "app/publisher.h"
 #include "app/twips.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +45,12 @@ AlertWindow::AlertWindow(Clock& clock, std::function<void()> timerCheck)
 }
 
 AlertWindow::~AlertWindow() = default;
+
+void AlertWindow::closeEvent(QCloseEvent* event) {
+    TimerCheck->setEnabled(false);
+    m_unloaded = true;
+    QWidget::closeEvent(event);
+}
 
 void AlertWindow::setAlertText(const QString& text) {
     LabelQQQQ->setText(text);

@@ -23,11 +23,17 @@ public:
     void setAlertText(const QString& text);
     QString alertText() const;
     void centreOnScreen();
+    // Closed by OK or the close box: no more repeats, even before it is deleted.
+    bool isUnloaded() const { return m_unloaded; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* LabelQQQQ = nullptr;
     QPushButton* Command1 = nullptr;
     std::unique_ptr<IntervalTimer> TimerCheck;
+    bool m_unloaded = false;
 };
 
 } // namespace orvedale

@@ -3,8 +3,6 @@
 #include "soundplayer/launchtoken.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,7 +100,6 @@ TEST_F(Alerts, ASecondAlertReusesTheWindowAndOkStopsTheRepeats) {
     EXPECT_EQ(soundPlayer.starts.size(), 3);
 
     first->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(alertWindow(), nullptr);
     clock.advance(10000);
     EXPECT_EQ(soundPlayer.starts.size(), 3);
