@@ -1,5 +1,7 @@
 #include "alerts/alertdispatcher.h"
 
+#include "alerts/pagetextfile.h"
+
 #include "app/datetimetext.h"
 #include "app/publisher.h"
 #include "app/windowplacement.h"
@@ -33,6 +35,7 @@ void AlertDispatcher::raiseAlert() {
     }
     const QString text = m_host.alertUrl() + QStringLiteral(" Site Changed at ") +
                          dateTimeText(m_services.clock.now());
+    savePageTexts(text);
     const bool loading = !m_window || m_window->isUnloaded();
     if (loading) {
         m_window = new AlertWindow(m_services.clock, [this] { timerCheck(); });
@@ -45,6 +48,31 @@ void AlertDispatcher::raiseAlert() {
     m_window->show();
     setTopMost(m_window, true);
     m_services.notifier.notify(QLatin1String(publisher::kProductName), text);
+}
+
+void AlertDispatcher::savePageTexts(const QString& header) {
+    const std::optional<HitTexts> hit = m_services.changeTest.takeLastHit();
+    const PageTextFiles files = m_host.pageTextFiles();
+    if (!hit) {
+        return;
+    }
+    QStringList failures;
+    const auto save = [&](const QString& path, const QString& text) {
+        if (const std::optional<QString> reason = savePageText(path, text, files.append, header)) {
+            failures << QStringLiteral("%1: %2").arg(path, *reason);
+        }
+    };
+    if (files.saveOriginal && hit->original) {
+        save(files.originalPath, *hit->original);
+    }
+    if (files.saveChanged) {
+        save(files.changedPath, hit->changed);
+    }
+    if (!failures.isEmpty()) {
+        m_services.messages.showMessage(QStringLiteral("The page text could not be saved to\r\n") +
+                                            failures.join(QStringLiteral("\r\n")),
+                                        QLatin1String(publisher::kApplicationTitle));
+    }
 }
 
 void AlertDispatcher::timerCheck() {

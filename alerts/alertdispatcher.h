@@ -10,6 +10,15 @@
 
 namespace orvedale {
 
+// The "File Options" panel: where the texts before and after a change are kept.
+struct PageTextFiles {
+    bool saveOriginal = false;
+    QString originalPath;
+    bool saveChanged = false;
+    QString changedPath;
+    bool append = true;
+};
+
 // What an alert reads of the main window.
 class AlertHost {
 public:
@@ -20,6 +29,7 @@ public:
     virtual bool playContinuouslyTicked() const = 0;
     virtual QString soundFilePath() const = 0;
     virtual bool emailTicked() const = 0;
+    virtual PageTextFiles pageTextFiles() const = 0;
 };
 
 struct AlertServices {
@@ -28,6 +38,7 @@ struct AlertServices {
     SoundPlayerLauncher& soundPlayer;
     EmailSender& email;
     DesktopNotifier& notifier;
+    ChangeTest& changeTest; // the texts of the hit
 };
 
 // RaiseAlert: monitoring off, the sound, the e-mail, then the single alert window on top.
@@ -49,6 +60,7 @@ public:
 
 private:
     void timerCheck();
+    void savePageTexts(const QString& header);
 
     AlertHost& m_host;
     AlertServices m_services;

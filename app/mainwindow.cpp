@@ -44,7 +44,8 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_siteFile(services.siteFilePath),
       m_smtp(*this, services.clock, services.messages, services.mailCaBundle),
       m_alerts(*this, {services.clock, services.messages, services.soundPlayer,
-                       services.email ? *services.email : m_smtp, services.notifier}) {
+                       services.email ? *services.email : m_smtp, services.notifier,
+                       services.changeTest}) {
     m_cycle = std::make_unique<MonitorCycle>(
         *this, services.clock, services.messages,
         SiteCheckServices{services.fetcher, services.changeTest, *this, m_alerts});
@@ -369,6 +370,11 @@ bool MainWindow::playContinuouslyTicked() const {
 
 bool MainWindow::emailTicked() const {
     return CheckEmail->isChecked();
+}
+
+PageTextFiles MainWindow::pageTextFiles() const {
+    return {CheckLog1->isChecked(), TextFile1->text(), CheckLog2->isChecked(), TextFile2->text(),
+            OptFile1->isChecked()};
 }
 
 bool MainWindow::playSoundTicked() const {

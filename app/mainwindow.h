@@ -79,6 +79,7 @@ public:
     QString alertUrl() const override;
     bool playContinuouslyTicked() const override;
     bool emailTicked() const override;
+    PageTextFiles pageTextFiles() const override;
 
     // EmailHost
     QString smtpServer() const override;

@@ -86,8 +86,20 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     FreedesktopNotifier notifier;
     SystemDesktop desktop;
     SystemTrayIcon trayIcon(productIcon());
-    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, nullptr, {}, notifier,
-                       desktop, trayIcon, nullptr, dir.path(), siteFile});
+    MainWindow window({clock,
+                       messages,
+                       settings,
+                       fetcher,
+                       changeTest,
+                       soundPlayer,
+                       nullptr,
+                       {},
+                       notifier,
+                       desktop,
+                       trayIcon,
+                       nullptr,
+                       dir.path(),
+                       siteFile});
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         return 1;

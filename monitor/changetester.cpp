@@ -38,14 +38,27 @@ TestOutcome ChangeTester::test(const QString& text, int position, const EditorOp
             return TestOutcome::EndTick;
         }
         const bool found = text.contains(options.scanText, Qt::CaseSensitive);
-        return found == options.notifyIfFound ? TestOutcome::Hit : TestOutcome::NoHit;
+        std::optional<QString> previous;
+        if (const auto earlier = m_previous.constFind(position); earlier != m_previous.constEnd()) {
+            previous = *earlier;
+        }
+        m_previous.insert(position, text);
+        if (found != options.notifyIfFound) {
+            return TestOutcome::NoHit;
+        }
+        m_lastHit = HitTexts{std::move(previous), text};
+        return TestOutcome::Hit;
     }
     const auto slot = m_baselines.constFind(position);
     if (slot == m_baselines.constEnd()) {
         m_baselines.insert(position, text);
         return TestOutcome::NoHit;
     }
-    return *slot == text ? TestOutcome::NoHit : TestOutcome::Hit;
+    if (*slot == text) {
+        return TestOutcome::NoHit;
+    }
+    m_lastHit = HitTexts{*slot, text};
+    return TestOutcome::Hit;
 }
 
 const QString* ChangeTester::baseline(int position) const {

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace orvedale {
 
 // Remove Space takes out U+0020 only; Remove Carriage Returns takes out CR only.
@@ -18,6 +20,9 @@ public:
 
     QString normalise(const QString& text, const EditorOptions& options) override;
     TestOutcome test(const QString& text, int position, const EditorOptions& options) override;
+    std::optional<HitTexts> takeLastHit() override {
+        return std::exchange(m_lastHit, std::nullopt);
+    }
 
     // The text remembered for a position, or nothing when none is yet.
     const QString* baseline(int position) const;
@@ -25,6 +30,8 @@ public:
 private:
     MessageBoxes& m_messages;
     QHash<int, QString> m_baselines; // slots belong to positions, for any position
+    QHash<int, QString> m_previous;  // the last text a scan-text test saw at each position
+    std::optional<HitTexts> m_lastHit;
 };
 
 } // namespace orvedale

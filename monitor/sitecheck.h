@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace orvedale {
@@ -42,12 +43,21 @@ public:
 
 enum class TestOutcome { NoHit, Hit, EndTick };
 
+// The texts a hit was judged on, both normalised: the one it was compared against (none in
+// scan-text mode when the position had no earlier check this run) and the one just fetched.
+struct HitTexts {
+    std::optional<QString> original;
+    QString changed;
+};
+
 class ChangeTest {
 public:
     virtual ~ChangeTest() = default;
     virtual QString normalise(const QString& text, const EditorOptions& options) = 0;
     // Only for a non-empty normalised text; `position` is the entry's place in the list.
     virtual TestOutcome test(const QString& text, int position, const EditorOptions& options) = 0;
+    // The texts of the latest hit, handed over once; nothing when there is no new hit.
+    virtual std::optional<HitTexts> takeLastHit() = 0;
 };
 
 class TrayRefresh {

@@ -63,8 +63,20 @@ int main(int argc, char** argv) {
     FreedesktopNotifier notifier;
     SystemDesktop desktop;
     SystemTrayIcon trayIcon(productIcon());
-    MainWindow window({clock, messages, settings, fetcher, changeTest, soundPlayer, nullptr, {}, notifier,
-                       desktop, trayIcon, nullptr, QStringLiteral("/opt/orvedale"), siteFile});
+    MainWindow window({clock,
+                       messages,
+                       settings,
+                       fetcher,
+                       changeTest,
+                       soundPlayer,
+                       nullptr,
+                       {},
+                       notifier,
+                       desktop,
+                       trayIcon,
+                       nullptr,
+                       QStringLiteral("/opt/orvedale"),
+                       siteFile});
     window.findChild<QLabel*>(QStringLiteral("Label44"))
         ->setText(QStringLiteral(" Last Checked at \r\n  12/16/26 9:05:07 PM"));
     window.findChild<QPushButton*>(QStringLiteral("Command10"))->click();

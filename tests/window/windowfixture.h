@@ -52,6 +52,7 @@ public:
         testedPositions.push_back(position);
         return position == hitPosition ? TestOutcome::Hit : TestOutcome::NoHit;
     }
+    std::optional<HitTexts> takeLastHit() override { return std::nullopt; }
     std::vector<int> testedPositions;
     int hitPosition = -1;
 };
