@@ -349,15 +349,14 @@ SiteOptions MainWindow::editorSiteOptions() const {
 }
 
 EditorOptions MainWindow::editorOptions() const {
-    EditorOptions options;
-    options.url = TextUrls->text();
-    options.simpleScan = CheckSimpleType->isChecked();
-    options.removeSpace = Check277->isChecked();
-    options.removeCarriageReturns = Check5777->isChecked();
-    options.notifySpecificText = Option4->isChecked();
-    options.scanText = Text1->text();
-    options.notifyIfFound = Option5->isChecked();
-    return options;
+    const SiteOptions site = editorSiteOptions();
+    return {site.url,
+            site.simpleScan,
+            site.removeSpace,
+            site.removeCarriageReturns,
+            site.notifySpecificText,
+            site.scanText,
+            site.notifyIfFound};
 }
 
 QString MainWindow::alertUrl() const {

@@ -7,6 +7,7 @@
 #include "monitor/browsercontrol.h"
 #include "monitor/browserfetcher.h"
 #include "monitor/simplescanfetcher.h"
+#include "tests/support/engineenvironment.h"
 #include "tests/support/httptestserver.h"
 
 #include <QApplication>
@@ -86,15 +87,7 @@ void rawGet(quint16 port, const QByteArray& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    // The browser engine's sandbox cannot run as root.
-    if (geteuid() == 0) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-            "--disable-background-networking --disable-component-update --no-proxy-server");
+    testing::prepareEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int passes = argc > 1 ? std::atoi(argv[1]) : 1000;

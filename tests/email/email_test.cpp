@@ -1,6 +1,7 @@
 // Mail through a real SMTP server on 127.0.0.1, with STARTTLS on a certificate of the test's
 // own (trusted by this test run alone) and a login.
 #include "tests/support/smtptestserver.h"
+#include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
 #include <QCheckBox>
@@ -14,10 +15,6 @@ using namespace orvedale;
 using namespace orvedale::testing;
 
 namespace {
-
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const QString kTestComplete =
     s("Test Complete! Please check your email to see if you recieved the email");

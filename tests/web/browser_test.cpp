@@ -3,6 +3,7 @@
 #include "monitor/sitecheck.h"
 
 #include "tests/support/httptestserver.h"
+#include "tests/support/testhelpers.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -24,12 +25,7 @@ protected:
 
     QString fetch(const QString& path) { return fetcher.fetch(server.url(path)); }
     QString failure(const QString& url) {
-        try {
-            fetcher.fetch(url);
-        } catch (const RuntimeError& error) {
-            return error.description();
-        }
-        return QStringLiteral("(no error)");
+        return runtimeErrorOf([&] { fetcher.fetch(url); });
     }
 };
 

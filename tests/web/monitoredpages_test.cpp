@@ -7,6 +7,7 @@
 #include "monitor/simplescanfetcher.h"
 
 #include "tests/support/httptestserver.h"
+#include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
 #include <QLineEdit>
@@ -16,10 +17,6 @@ using namespace orvedale;
 using namespace orvedale::testing;
 
 namespace {
-
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 SiteOptions site(const QString& url, bool simpleScan) {
     SiteOptions options;

@@ -5,6 +5,7 @@
 #include "monitor/browserfetcher.h"
 #include "tests/support/fakemessageboxes.h"
 #include "tests/support/httptestserver.h"
+#include "tests/support/testhelpers.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -32,12 +33,7 @@ protected:
 
     QString fetch(const QString& path) { return retrieval.fetch(server.url(path), true).text; }
     QString failure(const QString& url) {
-        try {
-            retrieval.fetch(url, true);
-        } catch (const RuntimeError& error) {
-            return error.description();
-        }
-        return QStringLiteral("(no error)");
+        return runtimeErrorOf([&] { retrieval.fetch(url, true); });
     }
 };
 

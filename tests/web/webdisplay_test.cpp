@@ -2,6 +2,7 @@
 #include "monitor/browsercontrol.h"
 
 #include "tests/support/httptestserver.h"
+#include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
 #include <QGroupBox>
@@ -16,10 +17,6 @@ using namespace orvedale;
 using namespace orvedale::testing;
 
 namespace {
-
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 class WebDisplay : public WindowTest {
 protected:

@@ -1,3 +1,4 @@
+#include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
 #include <QCheckBox>
@@ -12,19 +13,6 @@
 
 using namespace orvedale;
 using namespace orvedale::testing;
-
-namespace {
-
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class SiteEditing : public WindowTest {
 protected:

@@ -1,4 +1,5 @@
 // The "File Options" panel: the page texts before and after a change, kept at each hit.
+#include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
 #include "monitor/changetester.h"
@@ -10,19 +11,6 @@
 
 using namespace orvedale;
 using namespace orvedale::testing;
-
-namespace {
-
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class PageTexts : public WindowTest {
 protected:

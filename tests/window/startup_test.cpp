@@ -1,3 +1,4 @@
+#include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
 #include <QCheckBox>
@@ -11,12 +12,6 @@
 
 using namespace orvedale;
 using namespace orvedale::testing;
-
-namespace {
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
-} // namespace
 
 using Startup = WindowTest;
 
