@@ -28,10 +28,6 @@ void SettingsStore::write(const QString& key, const QString& value) {
     m_settings.sync();
 }
 
-QString SettingsStore::filePath() const {
-    return m_settings.fileName();
-}
-
 QString SettingsStore::defaultFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Orvedale 2.1.conf");

@@ -15,8 +15,6 @@ public:
     // Written through at once, so that a crash loses no option.
     void write(const QString& key, const QString& value);
 
-    QString filePath() const;
-
     // $XDG_CONFIG_HOME/Orvedale 2.1.conf
     static QString defaultFilePath();
 

@@ -21,8 +21,6 @@ public:
     void advance(qint64 milliseconds);
     void advanceSeconds(qint64 seconds) { advance(seconds * 1000); }
     void advanceTo(const QDateTime& when) { runUntil(when); }
-    // Sets the time without firing timers, as a user changing the system clock would.
-    void setNow(const QDateTime& now) { m_now = now; }
 
 private:
     class Timer;
