@@ -10,6 +10,7 @@
 #include "core/sites/sitefile.h"
 #include "core/sites/sitelistmodel.h"
 #include "gui/alertdispatcher.h"
+#include "gui/caretblinklimit.h"
 #include "gui/desktop.h"
 
 #include <QWidget>
@@ -155,6 +156,7 @@ private:
     AlertDispatcher m_alerts;
     std::unique_ptr<MonitorCycle> m_cycle;
     std::unique_ptr<SettingBindings> m_settings; // option controls and their stored keys
+    CaretBlinkLimit m_caretBlink;
 
     // Main menu (left of the upper band). Widgets keep their designer names as object names.
     QGroupBox* mainMenuFrame = nullptr;
