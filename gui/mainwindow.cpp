@@ -3,6 +3,7 @@
 #include "common/publisher.h"
 #include "gui/settingbindings.h"
 #include "gui/twips.h"
+#include "web/browsercontrol.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -101,6 +102,10 @@ void MainWindow::connectHandlers() {
     connect(pageTextOptionsButton, &QPushButton::clicked, this,
             &MainWindow::onPageTextOptionsClicked);
     connect(&m_services.trayIcon, &TrayIcon::buttonPressed, this, &MainWindow::showFromTray);
+    if (m_services.browser) {
+        connect(m_services.browser, &BrowserControl::documentComplete, this,
+                &MainWindow::followDisplayedUrl);
+    }
 
     // Site list
     connect(addSiteButton, &QPushButton::clicked, this, &MainWindow::onAddSiteClicked);

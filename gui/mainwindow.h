@@ -110,7 +110,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -124,7 +123,6 @@ private:
     void showMessage(const QString& text);
 
     // Web display, bands, closing and the publisher's pages
-    void attachBrowser();
     void onShowSiteClicked();
     void hideDisplay();
     void resizeDisplay();
@@ -225,7 +223,7 @@ private:
 
     // Web display: the shared page, shown over the main menu on demand
     QGroupBox* displayFrame = nullptr;
-    QWebEngineView* webView = nullptr; // made once the window is up
+    QWebEngineView* webView = nullptr; // holds the page while shown
     QLabel* loadingLabel = nullptr;    // "Loading", "Loading." … while the display waits
 
     QMenu* removeMenu = nullptr;       // the site list's right-click menu

@@ -45,45 +45,18 @@ QString nextLoadingCaption(const QString& caption) {
 
 } // namespace
 
-void MainWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The engine starts once the window is up, so it never delays it.
-    if (m_services.browser && !webView) {
-        QTimer::singleShot(0, this, &MainWindow::attachBrowser);
-    }
-}
-
-void MainWindow::attachBrowser() {
-    if (webView || !m_services.browser) {
-        return;
-    }
-    webView = new QWebEngineView(displayFrame);
-    webView->setObjectName(QStringLiteral("WebBrowser1"));
-    webView->setAccessibleName(QStringLiteral("Web site display"));
-    webView->setPage(m_services.browser->page());
-    setGeometryTwips(webView, 120, 240, 1455, 1095);
-    webView->show();
-    loadingLabel->raise();
-    connect(m_services.browser, &BrowserControl::documentComplete, this,
-            &MainWindow::followDisplayedUrl);
-    resizeDisplay();
-}
-
 void MainWindow::onShowSiteClicked() {
     if (showSiteButton->text() != kShowSite) {
         hideDisplay();
     } else {
         showSiteButton->setText(QStringLiteral("Hide The Web Site"));
-        attachBrowser();
-        if (webView) {
-            webView->setGeometry(width(), webView->y(), 1, 1);
-        }
         QCoreApplication::processEvents();
         displayFrame->move(displayFrame->x(), pixels(1590));
         displayFrame->raise();
         displayFrame->move(pixels(120), displayFrame->y());
         QCoreApplication::processEvents();
         if (BrowserControl* browser = m_services.browser) {
+            // The view stays hidden while the page loads, laid out for a desktop meanwhile.
             browser->navigate(urlBox->text());
             int lastSecond = 0;
             // The display waits without a time limit; the window goes on working meanwhile.
@@ -99,10 +72,11 @@ void MainWindow::onShowSiteClicked() {
                 loop.exec();
             }
         }
-        if (webView) {
-            webView->move(pixels(120), webView->y());
-        }
         resizeDisplay();
+        // Unless "Hide The Web Site" was pressed meanwhile.
+        if (m_services.browser && showSiteButton->text() != kShowSite) {
+            m_services.browser->showIn(webView);
+        }
     }
     loadingLabel->setText(QString());
 }
@@ -111,6 +85,9 @@ void MainWindow::hideDisplay() {
     showSiteButton->setText(kShowSite);
     setGeometryTwips(displayFrame, 240, 1440, 2535, 1935);
     mainMenuFrame->raise();
+    if (m_services.browser) {
+        m_services.browser->takeBackFromDisplay();
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWebEngineView>
 
 #include <limits>
 
@@ -221,6 +222,12 @@ void MainWindow::buildLayout() {
 
     // Web display, tucked under the main menu until it is shown
     displayFrame = frame(this, "FrameDisplay", qs("Web Site Display"), 240, 1440, 2535, 1935);
+    if (m_services.browser) {
+        // Holds the page only while it is shown; the engine starts at the page's first use.
+        webView = place(new QWebEngineView(displayFrame), "WebBrowser1", 120, 240, 1455, 1095);
+        webView->setAccessibleName(qs("Web site display"));
+        webView->hide();
+    }
     loadingLabel = place(new QLabel(displayFrame), "Label47", 480, 720, 1695, 615);
 
     advertButton->raise();

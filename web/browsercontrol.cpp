@@ -3,6 +3,7 @@
 #include "core/monitor/sitecheck.h"
 
 #include <QAuthenticator>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineCertificateError>
@@ -14,6 +15,7 @@
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include <memory>
 #include <utility>
@@ -79,11 +81,21 @@ QString htmlEscaped(const QString& text) {
 } // namespace
 
 BrowserControl::BrowserControl(QString storageName, QObject* parent)
-    : QObject(parent), m_storageName(std::move(storageName)) {}
+    : QObject(parent), m_storageName(std::move(storageName)),
+      m_desktopView(std::make_unique<QWebEngineView>()) {
+    // Shown only to the engine, which then lays the page out at this size.
+    m_desktopView->setAttribute(Qt::WA_DontShowOnScreen);
+    m_desktopView->setAccessibleName(QStringLiteral("Page being read"));
+    m_desktopView->resize(kDesktopWidth, kDesktopHeight);
+}
 
 BrowserControl::~BrowserControl() {
+    takeBackFromDisplay();
     // The page must go before the profile it uses.
     delete m_page;
+    m_desktopView.reset();
+    // The engine leaves its views' widgets to deleteLater(); they go with the control.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QWebEnginePage* BrowserControl::page() {
@@ -118,8 +130,33 @@ QWebEnginePage* BrowserControl::page() {
                     m_stopped = true;
                 }
             });
+    m_desktopView->setPage(m_page);
+    m_desktopView->show();
     navigate(QStringLiteral("about:blank"));
     return m_page;
+}
+
+void BrowserControl::showIn(QWebEngineView* display) {
+    QWebEnginePage* target = page();
+    if (m_display == display) {
+        return;
+    }
+    // A view that shows or hides calls page(), which would make a page of its own when it has
+    // none; so each view holds the page whenever it is shown.
+    m_desktopView->hide();
+    display->setPage(target);
+    m_display = display;
+    display->show();
+}
+
+void BrowserControl::takeBackFromDisplay() {
+    if (!m_display || !m_page) {
+        return;
+    }
+    m_display->hide();
+    m_desktopView->setPage(m_page);
+    m_display = nullptr;
+    m_desktopView->show();
 }
 
 void BrowserControl::navigate(const QString& address) {

@@ -1,21 +1,32 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+
 class QWebEnginePage;
 class QWebEngineProfile;
+class QWebEngineView;
 
 namespace orvedale {
 
 // The one browser page of the program, shared by the web display and page retrieval.
 // It is silent: no dialog, window, download, sound or permission prompt of a page's own
 // ever reaches the user.
+// Unless the display shows it, the page lays out in a view of its own that is never on screen,
+// at a desktop browser's viewport, so it reads as a desktop browser shows it whatever the main
+// window's size; while the display shows it, it lays out at the display's size.
 class BrowserControl : public QObject {
     Q_OBJECT
 public:
+    // The viewport of the page while the display does not show it, in CSS pixels.
+    static constexpr int kDesktopWidth = 1280;
+    static constexpr int kDesktopHeight = 720;
+
     // A profile with a storage name keeps cookies and cache on disk (so logins last); without
     // one the page keeps nothing. The engine starts at the first use, never before.
     explicit BrowserControl(QString storageName = {}, QObject* parent = nullptr);
@@ -23,6 +34,10 @@ public:
 
     // The page, with the engine started and the blank page loaded at the first call.
     QWebEnginePage* page();
+
+    // The display's view shows the page, and lays it out, until takeBackFromDisplay().
+    void showIn(QWebEngineView* display);
+    void takeBackFromDisplay();
 
     void navigate(const QString& address);
     void refresh();
@@ -59,6 +74,8 @@ private:
     void showAddressError(const QString& address, const QString& reason);
 
     QString m_storageName;
+    std::unique_ptr<QWebEngineView> m_desktopView;
+    QPointer<QWebEngineView> m_display;
     QWebEngineProfile* m_profile = nullptr;
     QWebEnginePage* m_page = nullptr;
     bool m_busy = false;

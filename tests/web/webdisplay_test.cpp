@@ -1,5 +1,6 @@
 // The web display shows the same browser page that monitoring reads.
 #include "web/browsercontrol.h"
+#include "web/browserfetcher.h"
 
 #include "tests/support/httptestserver.h"
 #include "tests/support/testhelpers.h"
@@ -22,6 +23,8 @@ class WebDisplay : public WindowTest {
 protected:
     HttpTestServer server;
     BrowserControl realBrowser;
+    SystemClock realClock;
+    BrowserFetcher fetcher{realBrowser, realClock};
 
     void SetUp() override {
         browser = &realBrowser;
@@ -31,6 +34,12 @@ protected:
         // The engine is attached once the window is up.
         ASSERT_TRUE(
             QTest::qWaitFor([this] { return window->findChild<QWebEngineView*>() != nullptr; }));
+        // A block that only a window at least 600 pixels wide shows, and the viewport's size.
+        server.page(s("/layout"),
+                    "<style>@media (max-width: 599px) { .wide { display: none } }</style>"
+                    "<p class=wide>Only on a wide screen</p><p id=size></p><script>"
+                    "document.getElementById('size').textContent = innerWidth + 'x' + "
+                    "innerHeight</script>");
     }
     void loadInPage(const QString& url) {
         QSignalSpy finished(&realBrowser, &BrowserControl::documentComplete);
@@ -69,4 +78,30 @@ TEST_F(WebDisplay, WhileShownEveryLoadedAddressGoesToTheUrlBoxAndTheStore) {
     control<QPushButton>("CommandSite")->click(); // hide
     loadInPage(server.url(s("/a")));
     EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), server.url(s("/b")));
+}
+
+TEST_F(WebDisplay, WhileHiddenPagesAreReadAsA1280By720DesktopBrowserShowsThemAtAnyWindowSize) {
+    const QString desktop = s("Only on a wide screen\r\n\r\n1280x720");
+    EXPECT_EQ(fetcher.fetch(server.url(s("/layout"))), desktop);
+    for (const QSize size : {QSize(3000, 2000), QSize(6000, 3000), QSize(30000, 15000)}) {
+        window->setOuterSizeTwips(size.width(), size.height());
+        EXPECT_EQ(fetcher.fetch(server.url(s("/layout"))), desktop) << size.width();
+    }
+}
+
+TEST_F(WebDisplay, WhileShownPagesAreReadAsTheDisplayShowsThem) {
+    control<QLineEdit>("TextUrls")->setText(server.url(s("/layout")));
+    control<QPushButton>("CommandSite")->click();
+    auto* view = control<QWebEngineView>("WebBrowser1");
+    const auto seen = [view]() -> QString {
+        return QString::number(view->width()) + QLatin1Char('x') + QString::number(view->height());
+    };
+    EXPECT_EQ(fetcher.fetch(server.url(s("/layout"))), s("Only on a wide screen\r\n\r\n") + seen());
+
+    window->setOuterSizeTwips(9000, 6000); // a display narrower than 600 pixels
+    ASSERT_LT(view->width(), 600);
+    EXPECT_EQ(fetcher.fetch(server.url(s("/layout"))), seen());
+
+    control<QPushButton>("CommandSite")->click(); // hidden again: the desktop's layout
+    EXPECT_EQ(fetcher.fetch(server.url(s("/layout"))), s("Only on a wide screen\r\n\r\n1280x720"));
 }
