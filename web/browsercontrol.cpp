@@ -132,7 +132,7 @@ QWebEnginePage* BrowserControl::page() {
             });
     m_desktopView->setPage(m_page);
     m_desktopView->show();
-    navigate(QStringLiteral("about:blank"));
+    load(QUrl(QStringLiteral("about:blank")));
     return m_page;
 }
 
@@ -157,10 +157,45 @@ void BrowserControl::takeBackFromDisplay() {
     m_desktopView->setPage(m_page);
     m_display = nullptr;
     m_desktopView->show();
+    sleep();
+}
+
+BrowserControl::Awake::Awake(BrowserControl& browser) : m_browser(browser) {
+    ++m_browser.m_awake;
+    m_browser.wake();
+}
+
+BrowserControl::Awake::~Awake() {
+    --m_browser.m_awake;
+    m_browser.sleep();
+}
+
+void BrowserControl::wake() {
+    QWebEnginePage* target = page();
+    if (m_display) {
+        // A display hidden with the window still runs the page, as a background tab.
+        target->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    } else {
+        // Visible to the engine (never on screen), so the page renders as in a desktop browser.
+        target->setVisible(true);
+    }
+}
+
+void BrowserControl::sleep() {
+    if (!m_page || m_awake > 0) {
+        return;
+    }
+    if (!m_display) {
+        m_page->setVisible(false);
+    }
+    // Only a page that nobody sees may be frozen.
+    if (!m_page->isVisible()) {
+        m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+    }
 }
 
 void BrowserControl::navigate(const QString& address) {
-    QWebEnginePage* target = page();
+    wake();
     const QUrl url(address, QUrl::StrictMode);
     if (address.trimmed().isEmpty()) {
         showAddressError(address, QStringLiteral("No address was given."));
@@ -171,10 +206,14 @@ void BrowserControl::navigate(const QString& address) {
                                                  "opened here.")
                                       .arg(url.scheme()));
     } else {
-        m_complete = false;
-        m_committed = false;
-        target->load(url);
+        load(url);
     }
+}
+
+void BrowserControl::load(const QUrl& url) {
+    m_complete = false;
+    m_committed = false;
+    m_page->load(url);
 }
 
 void BrowserControl::stop() {
@@ -184,9 +223,9 @@ void BrowserControl::stop() {
 }
 
 void BrowserControl::refresh() {
-    QWebEnginePage* target = page();
+    wake();
     m_complete = false;
-    target->triggerAction(QWebEnginePage::Reload);
+    m_page->triggerAction(QWebEnginePage::Reload);
 }
 
 void BrowserControl::showAddressError(const QString& address, const QString& reason) {

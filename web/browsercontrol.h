@@ -39,6 +39,19 @@ public:
     void showIn(QWebEngineView* display);
     void takeBackFromDisplay();
 
+    // Keeps the page awake while it is read. Between reads a page that nobody sees sleeps:
+    // hidden and frozen, its scripts and timers stopped.
+    class Awake {
+    public:
+        explicit Awake(BrowserControl& browser);
+        ~Awake();
+        Awake(const Awake&) = delete;
+        Awake& operator=(const Awake&) = delete;
+
+    private:
+        BrowserControl& m_browser;
+    };
+
     void navigate(const QString& address);
     void refresh();
 
@@ -71,6 +84,9 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
+    void load(const QUrl& url);
+    void wake();
+    void sleep();
     void showAddressError(const QString& address, const QString& reason);
 
     QString m_storageName;
@@ -78,6 +94,7 @@ private:
     QPointer<QWebEngineView> m_display;
     QWebEngineProfile* m_profile = nullptr;
     QWebEnginePage* m_page = nullptr;
+    int m_awake = 0;
     bool m_busy = false;
     bool m_complete = true;
     bool m_committed = true;

@@ -18,6 +18,7 @@ QString BrowserFetcher::fetch(const QString& url) {
 }
 
 SelectedText BrowserFetcher::fetch(const QString& url, const QString& selector) {
+    const BrowserControl::Awake awake(m_browser);
     m_browser.takeRefusedDownload();
     m_browser.refresh();
     waitForPage();

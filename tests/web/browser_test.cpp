@@ -151,3 +151,15 @@ TEST_F(BrowserMode, NothingOfAPagesOwnEverAppearsOrPlays) {
     EXPECT_TRUE(browser.page()->isAudioMuted());
     EXPECT_EQ(browser.locationUrl(), server.url(QStringLiteral("/noisy")));
 }
+
+TEST_F(BrowserMode, ThePageIsReadAsAVisibleDesktopPageAndSleepsAfterwards) {
+    server.page(QStringLiteral("/desktop"),
+                "<style>@media (max-width: 599px) { .wide { display: none } }</style>"
+                "<p class=wide>Only on a wide screen</p><p id=seen></p><script>"
+                "document.getElementById('seen').textContent = innerWidth + 'x' + innerHeight + "
+                "' ' + document.visibilityState</script>");
+    EXPECT_EQ(fetch(QStringLiteral("/desktop")),
+              QStringLiteral("Only on a wide screen\r\n\r\n1280x720 visible"));
+    EXPECT_FALSE(browser.page()->isVisible());
+    EXPECT_EQ(browser.page()->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+}
