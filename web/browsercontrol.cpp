@@ -4,6 +4,7 @@
 
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineCertificateError>
@@ -17,8 +18,11 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+
+#include <signal.h>
 
 namespace orvedale {
 namespace {
@@ -78,6 +82,20 @@ QString htmlEscaped(const QString& text) {
     return text.toHtmlEscaped();
 }
 
+QString terminationReason(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return QStringLiteral("it exited");
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return QStringLiteral("exit code %1").arg(exitCode);
+    case QWebEnginePage::CrashedTerminationStatus:
+        return QStringLiteral("crashed");
+    case QWebEnginePage::KilledTerminationStatus:
+        break;
+    }
+    return QStringLiteral("killed");
+}
+
 } // namespace
 
 BrowserControl::BrowserControl(QString storageName, QObject* parent)
@@ -129,6 +147,11 @@ QWebEnginePage* BrowserControl::page() {
                 } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
                     m_stopped = true;
                 }
+            });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                Q_EMIT renderProcessEnded(terminationReason(status, exitCode));
+                Q_EMIT stateChanged();
             });
     m_desktopView->setPage(m_page);
     m_desktopView->show();
@@ -241,42 +264,67 @@ QString BrowserControl::locationUrl() const {
     return m_page ? m_page->url().toString() : QString();
 }
 
-QVariant BrowserControl::evaluate(const QString& script, int timeoutMs) {
+std::optional<QVariant> BrowserControl::evaluate(const QString& script,
+                                                const QDeadlineTimer& deadline) {
     struct Answer {
         bool arrived = false;
+        bool rendererEnded = false;
         QVariant value;
         QEventLoop loop;
     };
     auto answer = std::make_shared<Answer>();
+    const QMetaObject::Connection ended =
+        connect(this, &BrowserControl::renderProcessEnded, this, [answer] {
+            answer->rendererEnded = true;
+            answer->loop.quit();
+        });
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                           [answer](const QVariant& value) {
                               answer->arrived = true;
                               answer->value = value;
                               answer->loop.quit();
                           });
-    if (!answer->arrived) {
-        QTimer::singleShot(timeoutMs, &answer->loop, &QEventLoop::quit);
+    if (!answer->arrived && !answer->rendererEnded) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &answer->loop, &QEventLoop::quit);
+        timer.start(std::max<qint64>(deadline.remainingTime(), 0));
         answer->loop.exec();
     }
-    if (!answer->arrived) {
-        throw RuntimeError(
-            QStringLiteral("The page did not answer within %1 seconds").arg(timeoutMs / 1000));
+    disconnect(ended);
+    if (!answer->arrived || answer->rendererEnded) {
+        return std::nullopt;
     }
     return answer->value;
 }
 
-QString BrowserControl::bodyText(int timeoutMs) {
-    const QVariant value =
-        evaluate(QStringLiteral("document.body ? document.body.innerText : null"), timeoutMs);
-    if (value.isNull() || !value.isValid()) {
+std::optional<QString> BrowserControl::bodyText(const QDeadlineTimer& deadline) {
+    const std::optional<QVariant> value =
+        evaluate(QStringLiteral("document.body ? document.body.innerText : null"), deadline);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (value->isNull() || !value->isValid()) {
         throw RuntimeError(QStringLiteral("Object variable not set: the document at %1 has no "
                                           "body")
                                .arg(locationUrl()));
     }
-    QString text = value.toString();
+    QString text = value->toString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
+}
+
+qint64 BrowserControl::renderProcessId() const {
+    return m_page ? m_page->renderProcessPid() : 0;
+}
+
+void BrowserControl::endRenderProcess() {
+    stop();
+    // The engine has no call that ends a render process; it notices the end and reports it.
+    if (const qint64 pid = renderProcessId(); pid > 0) {
+        ::kill(pid_t(pid), SIGKILL);
+    }
 }
 
 QString BrowserControl::takeRefusedDownload() {

@@ -7,7 +7,9 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
+class QDeadlineTimer;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -66,11 +68,18 @@ public:
     // The last load was broken off (stopped, or turned into a download) before it finished.
     bool wasStopped() const { return m_stopped; }
 
-    // The body's rendered text, line breaks as CR LF. Throws RuntimeError when the document
-    // has no body or the page does not answer within `timeoutMs`.
-    QString bodyText(int timeoutMs = 30000);
-    // Runs a script in the same isolated world as the body's text is read in; its answer.
-    QVariant evaluate(const QString& script, int timeoutMs = 30000);
+    // The body's rendered text, line breaks as CR LF; nothing when the page gives no answer
+    // before the deadline or its render process ends first. Throws RuntimeError when the
+    // document has no body.
+    std::optional<QString> bodyText(const QDeadlineTimer& deadline);
+    // Runs a script in the same isolated world as the body's text is read in; its answer, or
+    // nothing as for the body's text.
+    std::optional<QVariant> evaluate(const QString& script, const QDeadlineTimer& deadline);
+
+    // The process that lays out and runs the page (0 while there is none).
+    qint64 renderProcessId() const;
+    // Stops the load and ends the render process at once; the next load starts a fresh one.
+    void endRenderProcess();
 
     // The content type of a download that a navigation led to since the last call, if any.
     QString takeRefusedDownload();
@@ -80,8 +89,10 @@ Q_SIGNALS:
     void documentComplete();
     // A download was asked for and refused.
     void downloadRefused();
-    // Busy or complete changed.
+    // Busy or complete changed, or the render process ended.
     void stateChanged();
+    // The render process ended before its page was closed; `reason` says how ("crashed", ...).
+    void renderProcessEnded(const QString& reason);
 
 private:
     void load(const QUrl& url);

@@ -3,12 +3,28 @@
 #include "core/monitor/pauseseconds.h"
 #include "core/monitor/sitecheck.h"
 #include "web/browsercontrol.h"
+#include "web/rendererwatch.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace orvedale {
+namespace {
+
+QString sizeText(qint64 bytes) {
+    constexpr qint64 kMebibyte = qint64(1) << 20;
+    constexpr qint64 kGibibyte = qint64(1) << 30;
+    if (bytes % kGibibyte == 0) {
+        return QStringLiteral("%1 GiB").arg(bytes / kGibibyte);
+    }
+    return QStringLiteral("%1 MiB").arg(bytes / kMebibyte);
+}
+
+} // namespace
 
 BrowserFetcher::BrowserFetcher(BrowserControl& browser, Clock& clock, PageWaitLimits limits)
     : m_browser(browser), m_clock(clock), m_limits(limits) {}
@@ -19,15 +35,37 @@ QString BrowserFetcher::fetch(const QString& url) {
 
 SelectedText BrowserFetcher::fetch(const QString& url, const QString& selector) {
     const BrowserControl::Awake awake(m_browser);
+    RendererWatch watch(m_browser, m_limits.memoryCapBytes, m_limits.memoryCheckMilliseconds);
+    // The reload of the page held may take a third of the bound and the loads five sixths; the
+    // reading of the text gets the rest, less a moment to end a page that does not answer.
+    const qint64 bound = m_limits.boundSeconds * 1000;
+    const Fetch fetch{url,
+                      selector,
+                      watch,
+                      QDeadlineTimer(bound / 3),
+                      QDeadlineTimer(bound * 5 / 6),
+                      QDeadlineTimer(bound - std::min<qint64>(2000, bound / 10)),
+                      QDeadlineTimer(bound)};
+    return fetchWithin(fetch, !std::exchange(m_skipReload, false));
+}
+
+SelectedText BrowserFetcher::fetchWithin(const Fetch& fetch, bool reload) {
     m_browser.takeRefusedDownload();
-    m_browser.refresh();
-    waitForPage();
-    m_browser.takeRefusedDownload();
-    m_browser.navigate(url);
-    waitForPage();
+    if (reload) {
+        m_browser.refresh();
+        waitForPage(fetch, fetch.reload);
+        throwIfRendererEnded(fetch);
+        m_browser.takeRefusedDownload();
+    }
+    m_browser.navigate(fetch.url);
+    waitForPage(fetch, fetch.load);
+    throwIfRendererEnded(fetch);
     if (!m_browser.isComplete()) {
+        // Still loading at the bound: the page counts as it stands and is not loaded again.
+        m_skipReload = true;
         m_browser.stop();
-        waitForChange(1000);
+        waitForChange(fetch.read);
+        throwIfRendererEnded(fetch);
     }
     if (m_browser.wasStopped() && !m_browser.hasCommitted()) {
         // The engine turns a download into a broken-off load and reports the download after.
@@ -36,56 +74,102 @@ SelectedText BrowserFetcher::fetch(const QString& url, const QString& selector) 
             QEventLoop loop;
             QObject::connect(&m_browser, &BrowserControl::downloadRefused, &loop,
                              &QEventLoop::quit);
-            QTimer::singleShot(500, &loop, &QEventLoop::quit);
+            QTimer::singleShot(int(std::clamp<qint64>(fetch.read.remainingTime(), 0, 500)), &loop,
+                               &QEventLoop::quit);
             loop.exec();
             download = m_browser.takeRefusedDownload();
         }
         if (!download.isEmpty()) {
-            throw RuntimeError(
-                QStringLiteral("%1 is a file to download (%2), not a page").arg(url, download));
+            throw RuntimeError(QStringLiteral("%1 is a file to download (%2), not a page")
+                                   .arg(fetch.url, download));
         }
         // What shows is still the previous page, which must not be taken for this one.
         // An empty text is not tested.
         return {};
     }
-    if (selector.isEmpty()) {
-        return {m_browser.bodyText(), {}};
+    if (fetch.selector.isEmpty()) {
+        return {readText(fetch), {}};
     }
-    return selectedTextFrom(m_browser.evaluate(selectorTextScript(selector)), url, selector);
+    std::optional<QVariant> answer =
+        m_browser.evaluate(selectorTextScript(fetch.selector), fetch.read);
+    throwIfUnanswered(fetch, answer.has_value());
+    return selectedTextFrom(*answer, fetch.url, fetch.selector);
 }
 
-void BrowserFetcher::waitForPage() {
+void BrowserFetcher::waitForPage(const Fetch& fetch, const QDeadlineTimer& until) {
     const QDateTime start = wholeSecond(m_clock.now());
     for (;;) {
         QCoreApplication::processEvents();
+        if (fetch.watch.wentOverCap() || fetch.watch.endReason()) {
+            return;
+        }
         const qint64 waited = start.secsTo(wholeSecond(m_clock.now()));
         if (waited > m_limits.settleAfterSeconds && !m_browser.isComplete() &&
             !m_browser.isBusy()) {
-            settle();
+            settle(fetch, until);
             return;
         }
-        if (m_browser.isComplete() || waited >= m_limits.busyBoundSeconds) {
+        if (m_browser.isComplete() || until.hasExpired()) {
             return;
         }
-        waitForChange(1000);
+        waitForChange(until);
     }
 }
 
-void BrowserFetcher::settle() {
+void BrowserFetcher::settle(const Fetch& fetch, const QDeadlineTimer& until) {
     qint64 first = 1;
     qint64 second = 0;
-    while (first != second) {
-        first = m_browser.bodyText().size();
+    while (first != second && !until.hasExpired()) {
+        first = readText(fetch).size();
         pauseSeconds(m_clock, 1);
-        second = m_browser.bodyText().size();
+        second = readText(fetch).size();
     }
+}
+
+QString BrowserFetcher::readText(const Fetch& fetch) {
+    std::optional<QString> text = m_browser.bodyText(fetch.read);
+    throwIfUnanswered(fetch, text.has_value());
+    return std::move(*text);
+}
+
+void BrowserFetcher::throwIfUnanswered(const Fetch& fetch, bool answered) {
+    throwIfRendererEnded(fetch);
+    if (!answered) {
+        // Its script never yields: only ending its process stops it.
+        m_browser.endRenderProcess();
+        fail(
+            fetch,
+            QStringLiteral("the page did not answer within %1 seconds").arg(m_limits.boundSeconds));
+    }
+}
+
+void BrowserFetcher::throwIfRendererEnded(const Fetch& fetch) {
+    if (fetch.watch.wentOverCap()) {
+        fail(fetch, QStringLiteral("the page needed more than %1 of memory")
+                        .arg(sizeText(m_limits.memoryCapBytes)));
+    }
+    if (const std::optional<QString>& reason = fetch.watch.endReason()) {
+        fail(fetch, QStringLiteral("the page's renderer ended (%1)").arg(*reason));
+    }
+}
+
+void BrowserFetcher::fail(const Fetch& fetch, const QString& why) {
+    m_skipReload = true;
+    m_browser.stop();
+    // Once the engine has reported the end and the broken-off load, neither can be taken for the
+    // next page's.
+    while ((!fetch.watch.endReason() || m_browser.isBusy()) && !fetch.end.hasExpired()) {
+        waitForChange(fetch.end);
+    }
+    throw RuntimeError(QStringLiteral("%1 could not be read: %2").arg(fetch.url, why));
 }
 
 // Sleeps in the event loop until the browser's state changes or the time is up.
-void BrowserFetcher::waitForChange(int maxMilliseconds) {
+void BrowserFetcher::waitForChange(const QDeadlineTimer& until, int maxMilliseconds) {
     QEventLoop loop;
     QObject::connect(&m_browser, &BrowserControl::stateChanged, &loop, &QEventLoop::quit);
-    QTimer::singleShot(maxMilliseconds, &loop, &QEventLoop::quit);
+    QTimer::singleShot(int(std::clamp<qint64>(until.remainingTime(), 0, maxMilliseconds)), &loop,
+                       &QEventLoop::quit);
     loop.exec();
 }
 

@@ -3,39 +3,64 @@
 #include "core/clock.h"
 #include "web/selectortext.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
 namespace orvedale {
 
 class BrowserControl;
+class RendererWatch;
 
 struct PageWaitLimits {
     // A page that is idle but still incomplete after this long is settled instead.
     qint64 settleAfterSeconds = 27;
-    // A page that stays busy is waited for this long; its text then counts as it stands.
-    qint64 busyBoundSeconds = 60;
+    // The whole fetch, both loads and the reading of the text, ends within this. A page still
+    // loading near its end counts as it stands; one that does not answer fails.
+    qint64 boundSeconds = 60;
+    // The render process may hold this much memory while a page is read.
+    qint64 memoryCapBytes = qint64(1) << 30;
+    int memoryCheckMilliseconds = 250;
 };
 
 // Browser mode: reload what the browser holds, navigate to the page, and take the body's
-// rendered text once each load has finished or settled.
+// rendered text once each load has finished or settled, all within firm bounds of time and
+// memory.
 class BrowserFetcher {
 public:
     BrowserFetcher(BrowserControl& browser, Clock& clock, PageWaitLimits limits = {});
 
-    // Throws RuntimeError when the page has no body, does not answer, or is a download.
+    // Throws RuntimeError when the page has no body, is a download, does not answer, needs
+    // more memory than the cap, or its render process ends.
     QString fetch(const QString& url);
     // With a selector, only the matching elements' text, read as the whole body's would be.
     SelectedText fetch(const QString& url, const QString& selector);
 
-    void waitForPage();
-
 private:
-    void settle();
-    void waitForChange(int maxMilliseconds);
+    // One fetch: its page, its watch, and when each of its steps must end.
+    struct Fetch {
+        QString url;
+        QString selector;
+        RendererWatch& watch;
+        QDeadlineTimer reload;
+        QDeadlineTimer load;
+        QDeadlineTimer read;
+        QDeadlineTimer end;
+    };
+
+    SelectedText fetchWithin(const Fetch& fetch, bool reload);
+    void waitForPage(const Fetch& fetch, const QDeadlineTimer& until);
+    void settle(const Fetch& fetch, const QDeadlineTimer& until);
+    QString readText(const Fetch& fetch);
+    void throwIfUnanswered(const Fetch& fetch, bool answered);
+    void throwIfRendererEnded(const Fetch& fetch);
+    [[noreturn]] void fail(const Fetch& fetch, const QString& why);
+    void waitForChange(const QDeadlineTimer& until, int maxMilliseconds = 1000);
 
     BrowserControl& m_browser;
     Clock& m_clock;
     PageWaitLimits m_limits;
+    // After a fetch that ended by a bound, the page it left is not loaded again.
+    bool m_skipReload = false;
 };
 
 } // namespace orvedale

@@ -6,10 +6,13 @@
 #include "tests/support/testhelpers.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 using namespace orvedale;
 using namespace orvedale::testing;
@@ -21,12 +24,46 @@ protected:
     HttpTestServer server;
     SystemClock clock;
     BrowserControl browser;
-    BrowserFetcher fetcher{browser, clock, {27, 3}};
+    BrowserFetcher fetcher{browser, clock};
 
     QString fetch(const QString& path) { return fetcher.fetch(server.url(path)); }
     QString failure(const QString& url) {
         return runtimeErrorOf([&] { fetcher.fetch(url); });
     }
+};
+
+// Hostile pages, read under lowered limits.
+class HostilePages : public BrowserMode {
+protected:
+    explicit HostilePages(PageWaitLimits limits) : bounded(browser, clock, limits) {}
+
+    // The error of a fetch that must fail, and how long it took.
+    std::pair<QString, qint64> timedFailure(const QString& path) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString error = runtimeErrorOf([&] { bounded.fetch(server.url(path)); });
+        return {error, timer.elapsed()};
+    }
+    void expectTheNextPageReads() {
+        server.page(QStringLiteral("/next"), "<p>the next page</p>");
+        EXPECT_EQ(bounded.fetch(server.url(QStringLiteral("/next"))),
+                  QStringLiteral("the next page"));
+    }
+
+    BrowserFetcher bounded;
+};
+
+// A short bound, so that pages that never end do so within seconds.
+class BoundedBrowserMode : public HostilePages {
+protected:
+    static constexpr qint64 kBoundSeconds = 2;
+    BoundedBrowserMode() : HostilePages({27, kBoundSeconds}) {}
+};
+
+// A lowered memory cap, and time enough that only the cap can end a page.
+class MemoryCappedBrowserMode : public HostilePages {
+protected:
+    MemoryCappedBrowserMode() : HostilePages({27, 30, qint64(400) << 20, 100}) {}
 };
 
 } // namespace
@@ -119,18 +156,6 @@ TEST_F(BrowserMode, NonHtmlResources) {
         << failure(server.url(QStringLiteral("/file.bin"))).toStdString();
 }
 
-TEST_F(BrowserMode, APageThatNeverAnswersEndsByTheBoundWithNothingToTest) {
-    server.page(QStringLiteral("/before"), "<p>the page before</p>");
-    EXPECT_EQ(fetch(QStringLiteral("/before")), QStringLiteral("the page before"));
-    server.route(QStringLiteral("/hang"), {200, "text/html", "", {}, true});
-    int timerEvents = 0;
-    QTimer other;
-    QObject::connect(&other, &QTimer::timeout, [&] { ++timerEvents; });
-    other.start(100);
-    EXPECT_EQ(fetch(QStringLiteral("/hang")), QString());
-    EXPECT_GT(timerEvents, 10);
-}
-
 TEST_F(BrowserMode, NothingOfAPagesOwnEverAppearsOrPlays) {
     server.page(
         QStringLiteral("/noisy"),
@@ -162,4 +187,57 @@ TEST_F(BrowserMode, ThePageIsReadAsAVisibleDesktopPageAndSleepsAfterwards) {
               QStringLiteral("Only on a wide screen\r\n\r\n1280x720 visible"));
     EXPECT_FALSE(browser.page()->isVisible());
     EXPECT_EQ(browser.page()->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+}
+
+TEST_F(BoundedBrowserMode, APageThatNeverAnswersEndsByTheBoundWithNothingToTest) {
+    server.page(QStringLiteral("/before"), "<p>the page before</p>");
+    EXPECT_EQ(bounded.fetch(server.url(QStringLiteral("/before"))),
+              QStringLiteral("the page before"));
+    server.route(QStringLiteral("/hang"), {200, "text/html", "", {}, true});
+    int timerEvents = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] { ++timerEvents; });
+    other.start(100);
+    EXPECT_EQ(bounded.fetch(server.url(QStringLiteral("/hang"))), QString());
+    EXPECT_GT(timerEvents, 10);
+}
+
+TEST_F(MemoryCappedBrowserMode, APageThatAllocatesWithoutEndFailsAtTheCapAndTheNextPageReads) {
+    server.page(QStringLiteral("/hog"),
+                "<p>hungry</p><script>var kept = []; for (;;) kept.push(new "
+                "Array(1 << 20).fill(1.5));</script>");
+    EXPECT_EQ(timedFailure(QStringLiteral("/hog")).first,
+              server.url(QStringLiteral("/hog")) +
+                  QStringLiteral(" could not be read: the page needed more than 400 MiB of "
+                                 "memory"));
+    expectTheNextPageReads();
+}
+
+TEST_F(BoundedBrowserMode, APageWhoseScriptNeverYieldsEndsWithinTheBoundAndTheNextPageReads) {
+    const struct {
+        const char* path;
+        QByteArray script;
+    } pages[] = {{"/busy", "for (;;) {}"}, {"/alerts", "for (;;) alert('again');"}};
+    for (const auto& page : pages) {
+        const QString path = QLatin1String(page.path);
+        server.page(path, "<p>stuck</p><script>" + page.script + "</script>");
+        const auto [error, milliseconds] = timedFailure(path);
+        EXPECT_EQ(error, server.url(path) + QStringLiteral(" could not be read: the page did "
+                                                           "not answer within 2 seconds"));
+        EXPECT_LT(milliseconds, kBoundSeconds * 1000 + 2000) << page.path;
+        expectTheNextPageReads();
+    }
+}
+
+TEST_F(BoundedBrowserMode, AKilledRendererFailsTheFetchInsteadOfGivingThePreviousText) {
+    server.page(QStringLiteral("/before"), "<p>the page before</p>");
+    EXPECT_EQ(bounded.fetch(server.url(QStringLiteral("/before"))),
+              QStringLiteral("the page before"));
+    server.route(QStringLiteral("/hang"), {200, "text/html", "", {}, true});
+    QTimer::singleShot(300, [this] { ::kill(pid_t(browser.renderProcessId()), SIGKILL); });
+    const auto [error, milliseconds] = timedFailure(QStringLiteral("/hang"));
+    EXPECT_EQ(error, server.url(QStringLiteral("/hang")) +
+                         QStringLiteral(" could not be read: the page's renderer ended (killed)"));
+    EXPECT_LT(milliseconds, kBoundSeconds * 1000);
+    expectTheNextPageReads();
 }

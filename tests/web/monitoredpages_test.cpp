@@ -29,14 +29,14 @@ protected:
         return urls;
     }
 
-    void startWith(const std::vector<SiteOptions>& sites) {
+    void startWith(const std::vector<SiteOptions>& sites, PageFetcher* pageFetcher = nullptr) {
         QVector<SiteItem> items;
         for (const SiteOptions& options : sites) {
             items.append({encodeSiteEntry(options), true});
         }
         writeSiteFile(encodeSiteFile(items));
         writeSettings({{s("TextWhen"), s("60")}, {s("c2"), s("0")}});
-        startWindow(&retrieval, &tester);
+        startWindow(pageFetcher ? pageFetcher : &retrieval, &tester);
     }
     // Switches on, and runs the clock until the first pass has ended.
     void pass() {
@@ -101,6 +101,22 @@ TEST_F(MonitoredPages, AFailedTransferHaltsMonitoringWithTheFetchStatement) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.endsWith(s("\r\n140")))
         << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
+    EXPECT_FALSE(window->cycle().isTimerEnabled());
+}
+
+TEST_F(MonitoredPages, APageThatNeedsTooMuchMemoryHaltsMonitoringWithTheFetchStatement) {
+    BrowserFetcher lean{browser, realClock, {27, 30, qint64(400) << 20, 100}};
+    PageRetrieval leanRetrieval{lean, simpleScan, messages};
+    server.page(s("/hog"),
+                "<script>var kept = []; for (;;) kept.push(new Array(1 << 20).fill(1.5));"
+                "</script>");
+    startWith({site(server.url(s("/hog")), false)}, &leanRetrieval);
+    pass();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              server.url(s("/hog")) +
+                  s(" could not be read: the page needed more than 400 MiB of memory\r\n140"));
     EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
     EXPECT_FALSE(window->cycle().isTimerEnabled());
 }
