@@ -1,10 +1,13 @@
 // Figures for page retrieval against a server on 127.0.0.1 (in a thread of its own):
 //   the program's own overhead of a Simple Scan fetch of 100 KB beyond the transfer,
-//   a browser-mode fetch of a small page (time, and memory with the engine's processes),
-//   and memory over many passes over 5 pages in each mode.
+//   a browser-mode fetch with its text of a small page and of a 1 MB page,
+//   memory over many passes over 5 pages in each mode (from pass 100 to the last),
+//   and the peak memory of the engine reading a 20 MB page and a deflate bomb (1 GiB inflated).
+// The browser uses a stored profile, as Lumivar does, under a temporary folder.
 // Usage: orvedale_retrieval_bench [passes]   (default 1000)
 #include "core/clock.h"
 #include "core/monitor/simplescanfetcher.h"
+#include "core/monitor/sitecheck.h"
 #include "tests/support/engineenvironment.h"
 #include "tests/support/httptestserver.h"
 #include "web/browsercontrol.h"
@@ -16,7 +19,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -84,13 +89,65 @@ void rawGet(quint16 port, const QByteArray& path) {
     }
 }
 
+QByteArray paragraphs(qint64 bytes) {
+    QByteArray html = "<html><body>";
+    for (int line = 0; html.size() < bytes; ++line) {
+        html += "<p>line " + QByteArray::number(line) + " of a large page with some words</p>\n";
+    }
+    return html + "</body></html>";
+}
+
+// 1 GiB of text, sent as about 1 MB with Content-Encoding: deflate (a zlib stream).
+QByteArray deflateBomb() {
+    QByteArray page = "<html><body><p>";
+    page += QByteArray((qint64(1) << 30) - 40, 'a');
+    page += "</p></body></html>";
+    return qCompress(page, 9).mid(4); // without Qt's length prefix
+}
+
+// The median time of `runs` fetches with their text, in ms.
+double fetchMilliseconds(BrowserFetcher& fetcher, const QString& url, int runs) {
+    fetcher.fetch(url);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        fetcher.fetch(url);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+// Reads a page while sampling the memory of the whole process tree; prints the peak.
+void printPeak(BrowserFetcher& fetcher, const QString& url, const char* what) {
+    double peak = treeMegabytes();
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout,
+                     [&peak] { peak = std::max(peak, treeMegabytes()); });
+    sampler.start(100);
+    QElapsedTimer timer;
+    timer.start();
+    QString outcome;
+    try {
+        outcome = QStringLiteral("read %1 characters").arg(fetcher.fetch(url).size());
+    } catch (const RuntimeError& error) {
+        outcome = QStringLiteral("failed: ") + error.description();
+    }
+    std::printf("%-42s peak %.0f MB (PSS, whole tree), %.1f s, %s\n", what, peak,
+                double(timer.elapsed()) / 1000.0, qPrintable(outcome));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     testing::prepareEngineEnvironment();
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int passes = argc > 1 ? std::atoi(argv[1]) : 1000;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     std::promise<quint16> portPromise;
     QThread* serverThread = QThread::create([&portPromise] {
@@ -98,6 +155,11 @@ int main(int argc, char** argv) {
         server.page(QStringLiteral("/100k"),
                     "<html><body>" + QByteArray(100 * 1024, 'x') + "</body></html>");
         server.page(QStringLiteral("/small"), "<html><body><p>A small page</p></body></html>");
+        server.page(QStringLiteral("/1m"), paragraphs(1 << 20));
+        server.page(QStringLiteral("/20m"), paragraphs(20 << 20));
+        // The server writes the content type into its header as it stands.
+        server.route(QStringLiteral("/bomb"),
+                     {200, "text/html\r\nContent-Encoding: deflate", deflateBomb(), {}, false});
         for (int i = 0; i < 5; ++i) {
             server.page(QStringLiteral("/page%1").arg(i),
                         "<html><body><h1>Page " + QByteArray::number(i) + "</h1><p>" +
@@ -131,27 +193,21 @@ int main(int argc, char** argv) {
         "Simple Scan fetch of 100 KB:    %.2f ms (raw transfer %.2f ms, overhead %.2f ms)\n",
         median(fetchMs), median(rawMs), median(fetchMs) - median(rawMs));
 
-    // Browser mode, small page.
+    // Browser mode: both loads and the text, per page.
     SystemClock clock;
-    BrowserControl browser;
+    BrowserControl browser(QStringLiteral("Orvedale"));
     BrowserFetcher browserFetcher(browser, clock);
-    browserFetcher.fetch(url("/small")); // starts the engine
-    std::vector<double> browserMs;
-    double peak = 0;
-    for (int i = 0; i < 20; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        browserFetcher.fetch(url("/small"));
-        browserMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        peak = std::max(peak, treeMegabytes());
-    }
-    std::printf("browser-mode fetch, small page: %.1f ms (both loads and the text); "
-                "peak memory with the engine: %.0f MB (PSS)\n",
-                median(browserMs), peak);
+    std::printf("browser-mode fetch with its text, small page: %.1f ms\n",
+                fetchMilliseconds(browserFetcher, url("/small"), 20));
+    std::printf("browser-mode fetch with its text, 1 MB page:  %.1f ms\n",
+                fetchMilliseconds(browserFetcher, url("/1m"), 10));
 
-    // Memory over many passes over 5 pages.
+    // Memory over many passes over 5 pages, before any hostile page. The engine's memory
+    // swings with its garbage collection, so each figure is the median of ten passes' ends.
     for (const bool simple : {true, false}) {
-        double afterTen = 0;
+        const int early = std::min(100, passes);
+        std::vector<double> atEarly;
+        std::vector<double> atEnd;
         for (int pass = 1; pass <= passes; ++pass) {
             for (int i = 0; i < 5; ++i) {
                 const QString page = url("/page") + QString::number(i);
@@ -161,15 +217,22 @@ int main(int argc, char** argv) {
                     browserFetcher.fetch(page);
                 }
             }
-            if (pass == 10) {
-                afterTen = treeMegabytes();
+            if (pass > early - 10 && pass <= early) {
+                atEarly.push_back(treeMegabytes());
+            }
+            if (pass > passes - 10) {
+                atEnd.push_back(treeMegabytes());
             }
         }
-        const double atEnd = treeMegabytes();
-        std::printf("%s, %d passes over 5 pages: %.0f MB after 10, %.0f MB after %d (%+.1f %%)\n",
-                    simple ? "Simple Scan " : "browser mode", passes, afterTen, atEnd, passes,
-                    100.0 * (atEnd - afterTen) / afterTen);
+        std::printf("%s, %d passes over 5 pages: %.1f MB at pass %d, %.1f MB at pass %d "
+                    "(%+.1f %%)\n",
+                    simple ? "Simple Scan " : "browser mode", passes, median(atEarly), early,
+                    median(atEnd), passes,
+                    100.0 * (median(atEnd) - median(atEarly)) / median(atEarly));
     }
+
+    printPeak(browserFetcher, url("/20m"), "browser-mode fetch of a 20 MB page:");
+    printPeak(browserFetcher, url("/bomb"), "browser-mode fetch of a 1 GiB deflate bomb:");
     serverThread->quit();
     serverThread->wait();
     delete serverThread;

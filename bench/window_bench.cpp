@@ -1,19 +1,28 @@
 // Figures for the main window, each from a fresh process:
-//   start-up to the window shown with 10,000 entries, memory of those entries, the same for
-//   one entry of 30 MB,
-//   the time from a hit to the alert window shown, and CPU used while monitoring waits
-//   (W = 420, no pass).
-// Usage: orvedale_window_bench [idle-seconds]   (default 60)
+//   start-up to the window shown (its first frame painted), without the browser engine and
+//   started as Lumivar starts it, engine included; the engine's start at its first use,
+//   start-up with 10,000 entries, memory of those entries, the same for one entry of 30 MB,
+//   the time from a hit to the alert window shown,
+//   and, engine included (one page read in browser mode before), CPU and wake-ups of the whole
+//   process tree while monitoring waits (W = 420, no pass), window shown and hidden in the tray.
+// Usage: orvedale_window_bench [idle-seconds]   (default 60; each idle run first settles 15 s)
 #include "core/clock.h"
 #include "core/monitor/changetester.h"
+#include "core/monitor/simplescanfetcher.h"
 #include "core/settingsstore.h"
 #include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
 #include "gui/mainwindow.h"
 #include "gui/systemalertservices.h"
 #include "gui/systemdesktop.h"
+#include "tests/support/engineenvironment.h"
+#include "tests/support/httptestserver.h"
+#include "web/browsercontrol.h"
+#include "web/browserfetcher.h"
+#include "web/pageretrieval.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -22,7 +31,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -38,10 +49,32 @@ public:
     bool askYesNo(const QString&, const QString&) override { return true; }
 };
 
-// The idle figures need no page: W = 420 leaves no pass in the minute measured.
+// The idle figures need no page: W = 420 leaves no pass in the time measured.
 class NoFetch final : public PageFetcher {
 public:
     FetchResult fetch(const SiteOptions&) override { return {}; }
+};
+
+// The fetch step as Lumivar builds it, engine included.
+struct Retrieval {
+    SystemClock clock;
+    BrowserControl browser{QStringLiteral("Orvedale")};
+    BrowserFetcher browserFetcher{browser, clock};
+    SimpleScanFetcher simpleScan;
+    PageRetrieval retrieval;
+    explicit Retrieval(MessageBoxes& messages) : retrieval(browserFetcher, simpleScan, messages) {}
+};
+
+// Notes when a widget has been painted for the first time.
+class FirstPaint final : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
 };
 
 double residentMegabytes() {
@@ -59,11 +92,77 @@ double peakResidentMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+// This process and every process below it (the engine's).
+QList<int> processTree() {
+    QHash<int, QList<int>> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numeric = false;
+        const int pid = entry.toInt(&numeric);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (numeric && stat.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            children[line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toInt()].append(pid);
+        }
+    }
+    QList<int> tree;
+    QList<int> pending = {int(getpid())};
+    while (!pending.isEmpty()) {
+        const int pid = pending.takeLast();
+        tree.append(pid);
+        pending += children.value(pid);
+    }
+    return tree;
+}
+
+// CPU time (exact, from the scheduler) and switches to the thread: each time it woke, or
+// was preempted.
+struct ThreadUse {
+    qint64 cpuNanoseconds = 0;
+    qint64 switches = 0;
+};
+
+qint64 firstNumber(const QString& path, const char* key = nullptr) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    qint64 total = 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!key) {
+            return line.split(' ').value(0).toLongLong();
+        }
+        if (line.contains(key)) {
+            total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return total;
+}
+
+// Every thread of the processes, by thread id.
+QHash<QString, ThreadUse> threadUse(const QList<int>& processes) {
+    QHash<QString, ThreadUse> use;
+    for (const int pid : processes) {
+        const QString tasks = QStringLiteral("/proc/%1/task/").arg(pid);
+        for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            use[tid] = {firstNumber(tasks + tid + QStringLiteral("/schedstat")),
+                        firstNumber(tasks + tid + QStringLiteral("/status"), "ctxt_switches:")};
+        }
+    }
+    return use;
+}
+
+// What the threads used between two snapshots (threads begun meanwhile count in full).
+ThreadUse usedBetween(const QHash<QString, ThreadUse>& before,
+                      const QHash<QString, ThreadUse>& after, const QString& onlyThread = {}) {
+    ThreadUse used;
+    for (auto thread = after.cbegin(); thread != after.cend(); ++thread) {
+        if (onlyThread.isEmpty() || thread.key() == onlyThread) {
+            const ThreadUse earlier = before.value(thread.key());
+            used.cpuNanoseconds += thread->cpuNanoseconds - earlier.cpuNanoseconds;
+            used.switches += thread->switches - earlier.switches;
+        }
+    }
+    return used;
 }
 
 void writeSites(const QString& path, int count, int scanTextMegabytes) {
@@ -78,10 +177,38 @@ void writeSites(const QString& path, int count, int scanTextMegabytes) {
     SiteFile(path).save(items);
 }
 
-// Child: builds the window over `entries` entries; prints "startup-ms rss-mb" or the CPU share.
+// Waits `settle` seconds, then measures `seconds`; prints the CPU share of the whole tree and
+// the wake-ups of the main thread and of all threads, per second.
+void printIdle(int settle, int seconds) {
+    QTest::qWait(settle * 1000);
+    // Found once: looking through every process of the system would count in the figure.
+    const QList<int> tree = processTree();
+    const QHash<QString, ThreadUse> before = threadUse(tree);
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double elapsed = double(wall.elapsed()) / 1000.0;
+    const QHash<QString, ThreadUse> after = threadUse(tree);
+    const ThreadUse all = usedBetween(before, after);
+    const ThreadUse main = usedBetween(before, after, QString::number(getpid()));
+    std::printf("%.4f %.2f %.2f\n", 100.0 * double(all.cpuNanoseconds) / 1e9 / elapsed,
+                double(main.switches) / elapsed, double(all.switches) / elapsed);
+}
+
+// Child: one figure from a fresh process (see runChild in main).
 int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, int value) {
-    QApplication app(argc, argv);
+    const bool engine =
+        mode.startsWith(QLatin1String("engine")) || mode.startsWith(QLatin1String("idle"));
     QTemporaryDir dir;
+    if (engine) {
+        testing::prepareEngineEnvironment();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+    QApplication app(argc, argv);
     const QString siteFile = dir.filePath(QStringLiteral("data.txt"));
     if (mode == QLatin1String("huge")) {
         writeSites(siteFile, 1, value);
@@ -95,7 +222,9 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     SystemClock clock;
     SilentMessages messages;
     SettingsStore settings(dir.filePath(QStringLiteral("s.conf")));
-    NoFetch fetcher;
+    NoFetch noFetch;
+    const std::unique_ptr<Retrieval> retrieval =
+        engine ? std::make_unique<Retrieval>(messages) : nullptr;
     ChangeTester changeTest(messages);
     TollakLauncher soundPlayer(QCoreApplication::applicationDirPath());
     FreedesktopNotifier notifier;
@@ -104,7 +233,7 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     MainWindow window({clock,
                        messages,
                        settings,
-                       fetcher,
+                       retrieval ? static_cast<PageFetcher&>(retrieval->retrieval) : noFetch,
                        changeTest,
                        soundPlayer,
                        nullptr,
@@ -112,11 +241,14 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
                        notifier,
                        desktop,
                        trayIcon,
-                       nullptr,
+                       retrieval ? &retrieval->browser : nullptr,
                        dir.path(),
                        siteFile});
+    FirstPaint firstPaint;
+    window.installEventFilter(&firstPaint);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    if (!QTest::qWaitForWindowExposed(&window) ||
+        !QTest::qWaitFor([&firstPaint] { return firstPaint.painted; })) {
         return 1;
     }
     if (mode == QLatin1String("huge")) {
@@ -125,9 +257,15 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
                     residentMegabytes() - beforeWindow, peakResidentMegabytes());
         return 0;
     }
-    if (mode == QLatin1String("startup")) {
-        std::printf("%lld %.2f\n", static_cast<long long>(sinceMain.elapsed()),
-                    residentMegabytes());
+    if (mode == QLatin1String("startup") || mode == QLatin1String("engine")) {
+        const long long shown = sinceMain.elapsed();
+        QElapsedTimer firstUse;
+        firstUse.start();
+        if (retrieval) {
+            retrieval->browser.page();
+        }
+        std::printf("%lld %.2f %lld\n", shown, residentMegabytes(),
+                    static_cast<long long>(firstUse.elapsed()));
         return 0;
     }
     if (mode == QLatin1String("alert")) {
@@ -139,16 +277,17 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
         std::printf("%.2f\n", shown ? double(hit.nsecsElapsed()) / 1e6 : -1.0);
         return 0;
     }
+    // Idle: a page read in browser mode first, so the engine runs (and sleeps) as after a pass.
+    testing::HttpTestServer server;
+    server.page(QStringLiteral("/page"), "<html><body><p>A page being watched</p></body></html>");
+    if (retrieval->retrieval.fetch(server.url(QStringLiteral("/page")), false).text.isEmpty()) {
+        return 1;
+    }
     window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click();
-    const double cpuBefore = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    // exit(), not quit(): quit() asks the windows to close, and the main window refuses.
-    QTimer::singleShot(value * 1000, &app, [] { QCoreApplication::exit(0); });
-    app.exec();
-    std::printf("%.4f %lld\n",
-                100.0 * (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0),
-                window.cycle().tickCounter());
+    if (mode == QLatin1String("idle-hidden")) {
+        window.hide(); // as "Minimize to System Tray" does
+    }
+    printIdle(15, value);
     return 0;
 }
 
@@ -156,7 +295,7 @@ QStringList runChild(const QString& self, const QStringList& args) {
     QProcess process;
     process.start(self, args);
     process.waitForFinished(-1);
-    return QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char(' '));
+    return QString::fromLatin1(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
 }
 
 } // namespace
@@ -172,36 +311,55 @@ int main(int argc, char** argv) {
     }
     const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 60;
     const QString self = QString::fromLocal8Bit(argv[0]);
+    const auto figure = [&self](const char* mode, int value) {
+        return runChild(self,
+                        {QStringLiteral("--child"), QLatin1String(mode), QString::number(value)});
+    };
 
-    const QStringList empty =
-        runChild(self, {QStringLiteral("--child"), QStringLiteral("startup"), QStringLiteral("0")});
-    const QStringList full = runChild(
-        self, {QStringLiteral("--child"), QStringLiteral("startup"), QStringLiteral("10000")});
-    std::printf("start-up to window shown, empty list:          %s ms\n",
-                qPrintable(empty.value(0)));
+    // Medians of 5 fresh starts each, alternating.
+    std::vector<double> without;
+    std::vector<double> with;
+    std::vector<double> firstUse;
+    for (int i = 0; i < 5; ++i) {
+        without.push_back(figure("startup", 0).value(0).toDouble());
+        const QStringList engine = figure("engine", 0);
+        with.push_back(engine.value(0).toDouble());
+        firstUse.push_back(engine.value(2).toDouble());
+    }
+    for (auto* values : {&without, &with, &firstUse}) {
+        std::sort(values->begin(), values->end());
+    }
+    std::printf("start-up to window shown, without the engine:  %.0f ms\n", without[2]);
+    std::printf("start-up to window shown, as Lumivar starts:   %.0f ms (%.2fx); the engine "
+                "starts at its first use: %.0f ms\n",
+                with[2], with[2] / without[2], firstUse[2]);
+
+    const QStringList empty = figure("startup", 0);
+    const QStringList full = figure("startup", 10000);
     std::printf("start-up to window shown, 10,000 entries:      %s ms\n",
                 qPrintable(full.value(0)));
     std::printf("memory of 10,000 entries beyond the empty list: %.2f MB (%.2f MB in all)\n",
                 full.value(1).toDouble() - empty.value(1).toDouble(), full.value(1).toDouble());
 
-    const QStringList huge =
-        runChild(self, {QStringLiteral("--child"), QStringLiteral("huge"), QStringLiteral("30")});
-    const QStringList small =
-        runChild(self, {QStringLiteral("--child"), QStringLiteral("huge"), QStringLiteral("0")});
+    const QStringList huge = figure("huge", 30);
+    const QStringList small = figure("huge", 0);
     std::printf("window made and shown, one entry of 30 MB:      %s ms (one small entry: %s ms)\n",
                 qPrintable(huge.value(0)), qPrintable(small.value(0)));
     std::printf("memory added by making the window, 30 MB entry: %.2f MB (small entry: %.2f MB; "
                 "peak of the process %.2f MB)\n",
                 huge.value(1).toDouble(), small.value(1).toDouble(), huge.value(2).toDouble());
 
-    const QStringList alert =
-        runChild(self, {QStringLiteral("--child"), QStringLiteral("alert"), QStringLiteral("0")});
+    const QStringList alert = figure("alert", 0);
     std::printf("from the hit to the alert window shown:        %s ms\n",
-                qPrintable(alert.value(0).trimmed()));
+                qPrintable(alert.value(0)));
 
-    const QStringList idle = runChild(
-        self, {QStringLiteral("--child"), QStringLiteral("idle"), QString::number(idleSeconds)});
-    std::printf("CPU while monitoring waits (W = 420), %d s:      %s %% of one core (%s ticks)\n",
-                idleSeconds, qPrintable(idle.value(0)), qPrintable(idle.value(1).trimmed()));
+    for (const char* mode : {"idle-visible", "idle-hidden"}) {
+        const QStringList idle = figure(mode, idleSeconds);
+        std::printf("while monitoring waits (W = 420), window %s, %d s, engine included: "
+                    "%s %% of one core; wake-ups %s/s main thread, %s/s all threads\n",
+                    QByteArray(mode) == "idle-visible" ? "shown" : "in the tray", idleSeconds,
+                    qPrintable(idle.value(0)), qPrintable(idle.value(1)),
+                    qPrintable(idle.value(2)));
+    }
     return 0;
 }
