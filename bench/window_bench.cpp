@@ -3,8 +3,9 @@
 //   started as Lumivar starts it, engine included; the engine's start at its first use,
 //   start-up with 10,000 entries, memory of those entries, the same for one entry of 30 MB,
 //   the time from a hit to the alert window shown,
-//   and, engine included (one page read in browser mode before), CPU and wake-ups of the whole
-//   process tree while monitoring waits (W = 420, no pass), window shown and hidden in the tray.
+//   and, engine included (a page with a running clock read in browser mode before), CPU and
+//   wake-ups of the whole process tree while monitoring waits (W = 420, no pass), window shown
+//   and hidden in the tray.
 // Usage: orvedale_window_bench [idle-seconds]   (default 60; each idle run first settles 15 s)
 #include "core/clock.h"
 #include "core/monitor/changetester.h"
@@ -277,9 +278,13 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
         std::printf("%.2f\n", shown ? double(hit.nsecsElapsed()) / 1e6 : -1.0);
         return 0;
     }
-    // Idle: a page read in browser mode first, so the engine runs (and sleeps) as after a pass.
+    // Idle: a page read in browser mode first, so the engine holds it as after a pass. Like
+    // many live pages, it runs a clock that ticks ten times a second.
     testing::HttpTestServer server;
-    server.page(QStringLiteral("/page"), "<html><body><p>A page being watched</p></body></html>");
+    server.page(QStringLiteral("/page"),
+                "<html><body><p>A page being watched</p><p id=clock></p><script>setInterval("
+                "function() { document.getElementById('clock').textContent = new Date() }, "
+                "100)</script></body></html>");
     if (retrieval->retrieval.fetch(server.url(QStringLiteral("/page")), false).text.isEmpty()) {
         return 1;
     }
