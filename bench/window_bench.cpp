@@ -285,7 +285,9 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
                 "<html><body><p>A page being watched</p><p id=clock></p><script>setInterval("
                 "function() { document.getElementById('clock').textContent = new Date() }, "
                 "100)</script></body></html>");
-    if (retrieval->retrieval.fetch(server.url(QStringLiteral("/page")), false).text.isEmpty()) {
+    SiteOptions watched;
+    watched.url = server.url(QStringLiteral("/page"));
+    if (retrieval->retrieval.fetch(watched).text.isEmpty()) {
         return 1;
     }
     window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click();

@@ -265,7 +265,7 @@ QString BrowserControl::locationUrl() const {
 }
 
 std::optional<QVariant> BrowserControl::evaluate(const QString& script,
-                                                const QDeadlineTimer& deadline) {
+                                                 const QDeadlineTimer& deadline) {
     struct Answer {
         bool arrived = false;
         bool rendererEnded = false;

@@ -38,10 +38,10 @@ protected:
     explicit HostilePages(PageWaitLimits limits) : bounded(browser, clock, limits) {}
 
     // The error of a fetch that must fail, and how long it took.
-    std::pair<QString, qint64> timedFailure(const QString& path) {
+    std::pair<QString, qint64> timedFailure(const QString& path, const QString& selector = {}) {
         QElapsedTimer timer;
         timer.start();
-        const QString error = runtimeErrorOf([&] { bounded.fetch(server.url(path)); });
+        const QString error = runtimeErrorOf([&] { bounded.fetch(server.url(path), selector); });
         return {error, timer.elapsed()};
     }
     void expectTheNextPageReads() {
@@ -217,11 +217,14 @@ TEST_F(BoundedBrowserMode, APageWhoseScriptNeverYieldsEndsWithinTheBoundAndTheNe
     const struct {
         const char* path;
         QByteArray script;
-    } pages[] = {{"/busy", "for (;;) {}"}, {"/alerts", "for (;;) alert('again');"}};
+        const char* selector; // the part read is bounded as the whole body is
+    } pages[] = {{"/busy", "for (;;) {}", ""},
+                 {"/alerts", "for (;;) alert('again');", ""},
+                 {"/busy-part", "for (;;) {}", "p"}};
     for (const auto& page : pages) {
         const QString path = QLatin1String(page.path);
         server.page(path, "<p>stuck</p><script>" + page.script + "</script>");
-        const auto [error, milliseconds] = timedFailure(path);
+        const auto [error, milliseconds] = timedFailure(path, QLatin1String(page.selector));
         EXPECT_EQ(error, server.url(path) + QStringLiteral(" could not be read: the page did "
                                                            "not answer within 2 seconds"));
         EXPECT_LT(milliseconds, kBoundSeconds * 1000 + 2000) << page.path;
