@@ -10,6 +10,8 @@ packages=(
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth
+  # a window manager and the tools that list its windows, for the tests of real windows
+  openbox xdotool x11-utils
   # the icon's PNGs, the checks of the installed files, the package's library dependencies
   librsvg2-bin desktop-file-utils appstream man-db file
   # run time on a Wayland session and the browser opener; a headless compositor to check it

@@ -3,6 +3,7 @@
 #include "core/monitor/sitecheck.h"
 
 #include <QAuthenticator>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -101,10 +102,30 @@ QString terminationReason(QWebEnginePage::RenderProcessTerminationStatus status,
 BrowserControl::BrowserControl(QString storageName, QObject* parent)
     : QObject(parent), m_storageName(std::move(storageName)),
       m_desktopView(std::make_unique<QWebEngineView>()) {
-    // Shown only to the engine, which then lays the page out at this size.
+    // Shown only to the engine, which then lays the page out, and draws it, at this size.
     m_desktopView->setAttribute(Qt::WA_DontShowOnScreen);
     m_desktopView->setAccessibleName(QStringLiteral("Page being read"));
     m_desktopView->resize(kDesktopWidth, kDesktopHeight);
+    m_desktopView->installEventFilter(this);
+}
+
+bool BrowserControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_desktopView.get() && event->type() == QEvent::ChildAdded &&
+        static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+        // The engine has put the widget that draws the page into the view.
+        QMetaObject::invokeMethod(this, &BrowserControl::showDesktopView, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Only once the widget that draws the page is inside: a view shown before it must change its
+// kind of native window when it arrives, and Qt maps the new window on the screen in spite of
+// WA_DontShowOnScreen.
+void BrowserControl::showDesktopView() {
+    if (!m_display &&
+        !m_desktopView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+        m_desktopView->show();
+    }
 }
 
 BrowserControl::~BrowserControl() {
@@ -154,7 +175,6 @@ QWebEnginePage* BrowserControl::page() {
                 Q_EMIT stateChanged();
             });
     m_desktopView->setPage(m_page);
-    m_desktopView->show();
     load(QUrl(QStringLiteral("about:blank")));
     return m_page;
 }
@@ -179,7 +199,7 @@ void BrowserControl::takeBackFromDisplay() {
     m_display->hide();
     m_desktopView->setPage(m_page);
     m_display = nullptr;
-    m_desktopView->show();
+    showDesktopView();
     sleep();
 }
 

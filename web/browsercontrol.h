@@ -94,7 +94,11 @@ Q_SIGNALS:
     // The render process ended before its page was closed; `reason` says how ("crashed", ...).
     void renderProcessEnded(const QString& reason);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void showDesktopView();
     void load(const QUrl& url);
     void wake();
     void sleep();
