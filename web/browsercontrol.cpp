@@ -143,6 +143,8 @@ QWebEnginePage* BrowserControl::page() {
     }
     m_profile = m_storageName.isEmpty() ? new QWebEngineProfile(this)
                                         : new QWebEngineProfile(m_storageName, this);
+    // Many sites keep a login in a session cookie: it lasts as long as the stored profile.
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest* download) {
                 m_refusedDownload = download->mimeType();

@@ -18,8 +18,8 @@ namespace {
 QString sizeText(qint64 bytes) {
     constexpr qint64 kMebibyte = qint64(1) << 20;
     constexpr qint64 kGibibyte = qint64(1) << 30;
-    if (bytes % kGibibyte == 0) {
-        return QStringLiteral("%1 GiB").arg(bytes / kGibibyte);
+    if (bytes % (kGibibyte / 2) == 0) {
+        return QStringLiteral("%1 GiB").arg(double(bytes) / double(kGibibyte));
     }
     return QStringLiteral("%1 MiB").arg(bytes / kMebibyte);
 }

@@ -17,8 +17,8 @@ struct PageWaitLimits {
     // The whole fetch, both loads and the reading of the text, ends within this. A page still
     // loading near its end counts as it stands; one that does not answer fails.
     qint64 boundSeconds = 60;
-    // The render process may hold this much memory while a page is read.
-    qint64 memoryCapBytes = qint64(1) << 30;
+    // The render process may hold this much memory of its own while a page is read.
+    qint64 memoryCapBytes = qint64(3) << 29; // 1.5 GiB
     int memoryCheckMilliseconds = 250;
 };
 

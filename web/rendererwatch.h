@@ -10,7 +10,11 @@ namespace orvedale {
 
 class BrowserControl;
 
-// Watches the page's render process while a page is read: its memory, every few hundred
+// The memory a process holds for itself (anonymous, in RAM or swapped out), blind to the pages
+// of shared libraries and files; nothing when it cannot be read.
+std::optional<qint64> ownMemoryBytes(qint64 pid);
+
+// Watches the page's render process while a page is read: its own memory, every few hundred
 // milliseconds, ending the process once it holds more than the cap; and whether it ends.
 class RendererWatch final : public QObject {
 public:

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 
@@ -18,6 +20,27 @@ using namespace orvedale;
 using namespace orvedale::testing;
 
 namespace {
+
+// Sets an environment variable for as long as it lives.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const QString& value)
+        : m_name(name), m_was(qEnvironmentVariableIsSet(name)), m_before(qgetenv(name)) {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvironmentOverride() {
+        if (m_was) {
+            qputenv(m_name, m_before);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    bool m_was;
+    QByteArray m_before;
+};
 
 class BrowserMode : public ::testing::Test {
 protected:
@@ -243,4 +266,31 @@ TEST_F(BoundedBrowserMode, AKilledRendererFailsTheFetchInsteadOfGivingThePreviou
                          QStringLiteral(" could not be read: the page's renderer ended (killed)"));
     EXPECT_LT(milliseconds, kBoundSeconds * 1000);
     expectTheNextPageReads();
+}
+
+// Each run of Lumivar opens the stored profile afresh.
+TEST(StoredProfile, KeepsASessionCookieForTheNextRun) {
+    QTemporaryDir home;
+    const EnvironmentOverride data("XDG_DATA_HOME", home.filePath(QStringLiteral("data")));
+    const EnvironmentOverride cache("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")));
+    HttpTestServer server;
+    SystemClock clock;
+    // The server writes the content type into its header as it stands.
+    server.route(
+        QStringLiteral("/login"),
+        {200, "text/html\r\nSet-Cookie: session=signed-in; Path=/", "<p>welcome</p>", {}, false});
+    server.page(QStringLiteral("/account"),
+                "<p id=c></p><script>document.getElementById('c').textContent = "
+                "document.cookie || 'signed out'</script>");
+    {
+        BrowserControl firstRun(QStringLiteral("Orvedale"));
+        BrowserFetcher fetcher(firstRun, clock);
+        ASSERT_EQ(fetcher.fetch(server.url(QStringLiteral("/login"))), QStringLiteral("welcome"));
+        ASSERT_EQ(fetcher.fetch(server.url(QStringLiteral("/account"))),
+                  QStringLiteral("session=signed-in"));
+    }
+    BrowserControl nextRun(QStringLiteral("Orvedale"));
+    BrowserFetcher fetcher(nextRun, clock);
+    EXPECT_EQ(fetcher.fetch(server.url(QStringLiteral("/account"))),
+              QStringLiteral("session=signed-in"));
 }
