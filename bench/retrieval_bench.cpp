@@ -1,8 +1,12 @@
 // Figures for page retrieval against a server on 127.0.0.1 (in a thread of its own):
 //   the program's own overhead of a Simple Scan fetch of 100 KB beyond the transfer,
-//   a browser-mode fetch with its text of a small page and of a 1 MB page,
+//   a browser-mode fetch with its text of a small page and of a 1 MB page, read a moment after
+//   the load (as monitoring does) and at the load event,
 //   memory over many passes over 5 pages in each mode (from pass 100 to the last),
-//   and the peak memory of the engine reading a 20 MB page and a deflate bomb (1 GiB inflated).
+//   and for four large pages (a 5 MB page with 2.7 M characters of text, a 12 MB single-page
+//   document, a 20 MB page of 400,000 paragraphs and a deflate bomb of 1 GiB inflated) the peak
+//   of the render process's own memory (what the memory cap measures), the peak of the whole
+//   process tree and the outcome.
 // The browser uses a stored profile, as Lumivar does, under a temporary folder.
 // Usage: orvedale_retrieval_bench [passes]   (default 1000)
 #include "core/clock.h"
@@ -12,6 +16,7 @@
 #include "tests/support/httptestserver.h"
 #include "web/browsercontrol.h"
 #include "web/browserfetcher.h"
+#include "web/rendererwatch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,12 +123,64 @@ double fetchMilliseconds(BrowserFetcher& fetcher, const QString& url, int runs) 
     return median(times);
 }
 
-// Reads a page while sampling the memory of the whole process tree; prints the peak.
-void printPeak(BrowserFetcher& fetcher, const QString& url, const char* what) {
-    double peak = treeMegabytes();
+// Words of ordinary prose, for pages that read like real ones.
+QByteArray words(int count, int seed) {
+    static const char* const kWords[] = {
+        "the",      "page",     "monitor", "price",   "change",   "section", "value",  "within",
+        "document", "browser",  "element", "returns", "defined",  "table",   "number", "request",
+        "response", "followed", "user",    "text",    "rendered", "order",   "item",   "list"};
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        text += kWords[(seed * 7 + i * 13 + i / 5) % 24];
+        text += ' ';
+    }
+    return text;
+}
+
+// A long listing, as a shop's or a forum's: about 5 MB of HTML with 2.7 M characters of text.
+QByteArray listingPage() {
+    QByteArray html = "<html><head><title>Listing</title></head><body><table>\n";
+    for (int row = 0; html.size() < 5 * 1000 * 1000; ++row) {
+        html += "<tr class=\"row\"><td><a href=\"/item/" + QByteArray::number(row) + "\">Item " +
+                QByteArray::number(row) + "</a></td><td class=\"about\">" + words(14, row) +
+                "</td><td class=\"price\">£" + QByteArray::number(row % 997) + ".99</td></tr>\n";
+    }
+    return html + "</table></body></html>";
+}
+
+// A specification on one page: about 12 MB of headings, paragraphs and tables.
+QByteArray specificationPage() {
+    QByteArray html = "<html><head><title>Specification</title></head><body>\n";
+    for (int section = 1; html.size() < 12 * 1000 * 1000; ++section) {
+        html += "<h2 id=\"s" + QByteArray::number(section) + "\">" + QByteArray::number(section) +
+                ". " + words(5, section) + "</h2>\n";
+        for (int paragraph = 0; paragraph < 4; ++paragraph) {
+            html += "<p>" + words(90, section + paragraph) + "</p>\n";
+        }
+        if (section % 3 == 0) {
+            html += "<table><tr><th>Name</th><th>Type</th><th>Default</th><th>Meaning</th></tr>";
+            for (int row = 0; row < 8; ++row) {
+                html += "<tr><td>field" + QByteArray::number(row) + "</td><td>integer</td><td>" +
+                        QByteArray::number(row * section % 100) + "</td><td>" +
+                        words(10, row + section) + "</td></tr>";
+            }
+            html += "</table>\n";
+        }
+    }
+    return html + "</body></html>";
+}
+
+// Reads a page while sampling the render process's own memory and the whole tree's; prints
+// both peaks and the outcome.
+void printPeaks(BrowserControl& browser, BrowserFetcher& fetcher, const QString& url,
+                const char* what) {
+    double treePeak = treeMegabytes();
+    qint64 ownPeak = 0;
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout,
-                     [&peak] { peak = std::max(peak, treeMegabytes()); });
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        treePeak = std::max(treePeak, treeMegabytes());
+        ownPeak = std::max(ownPeak, ownMemoryBytes(browser.renderProcessId()).value_or(0));
+    });
     sampler.start(100);
     QElapsedTimer timer;
     timer.start();
@@ -131,10 +188,12 @@ void printPeak(BrowserFetcher& fetcher, const QString& url, const char* what) {
     try {
         outcome = QStringLiteral("read %1 characters").arg(fetcher.fetch(url).size());
     } catch (const RuntimeError& error) {
-        outcome = QStringLiteral("failed: ") + error.description();
+        outcome = QStringLiteral("failed: ") + error.description().section(QLatin1String(": "), 1);
     }
-    std::printf("%-42s peak %.0f MB (PSS, whole tree), %.1f s, %s\n", what, peak,
-                double(timer.elapsed()) / 1000.0, qPrintable(outcome));
+    std::printf("%-28s render process's own memory peak %5.0f MiB, whole tree (PSS) %5.0f MB, "
+                "%4.1f s, %s\n",
+                what, double(ownPeak) / double(1 << 20), treePeak, double(timer.elapsed()) / 1000.0,
+                qPrintable(outcome));
 }
 
 } // namespace
@@ -156,6 +215,8 @@ int main(int argc, char** argv) {
                     "<html><body>" + QByteArray(100 * 1024, 'x') + "</body></html>");
         server.page(QStringLiteral("/small"), "<html><body><p>A small page</p></body></html>");
         server.page(QStringLiteral("/1m"), paragraphs(1 << 20));
+        server.page(QStringLiteral("/listing"), listingPage());
+        server.page(QStringLiteral("/specification"), specificationPage());
         server.page(QStringLiteral("/20m"), paragraphs(20 << 20));
         // The server writes the content type into its header as it stands.
         server.route(QStringLiteral("/bomb"),
@@ -197,12 +258,20 @@ int main(int argc, char** argv) {
     SystemClock clock;
     BrowserControl browser(QStringLiteral("Orvedale"));
     BrowserFetcher browserFetcher(browser, clock);
-    std::printf("browser-mode fetch with its text, small page: %.1f ms\n",
-                fetchMilliseconds(browserFetcher, url("/small"), 20));
-    std::printf("browser-mode fetch with its text, 1 MB page:  %.1f ms\n",
-                fetchMilliseconds(browserFetcher, url("/1m"), 10));
+    PageWaitLimits atTheLoadEvent;
+    atTheLoadEvent.quietMilliseconds = 0;
+    atTheLoadEvent.earliestReadMilliseconds = 0;
+    atTheLoadEvent.latestReadMilliseconds = 0;
+    BrowserFetcher atLoadFetcher(browser, clock, atTheLoadEvent);
+    for (const auto& [path, what] : {std::pair{"/small", "small page"}, {"/1m", "1 MB page "}}) {
+        std::printf("browser-mode fetch with its text, %s: %.1f ms (read at the load event: "
+                    "%.1f ms)\n",
+                    what, fetchMilliseconds(browserFetcher, url(path), 10),
+                    fetchMilliseconds(atLoadFetcher, url(path), 10));
+    }
 
-    // Memory over many passes over 5 pages, before any hostile page. The engine's memory
+    // Memory over many passes over 5 pages, before any hostile page; read at the load event,
+    // or a thousand passes would take hours. The engine's memory
     // swings with its garbage collection, so each figure is the median of ten passes' ends.
     for (const bool simple : {true, false}) {
         const int early = std::min(100, passes);
@@ -214,7 +283,7 @@ int main(int argc, char** argv) {
                 if (simple) {
                     simpleScan.fetch(page);
                 } else {
-                    browserFetcher.fetch(page);
+                    atLoadFetcher.fetch(page);
                 }
             }
             if (pass > early - 10 && pass <= early) {
@@ -231,8 +300,12 @@ int main(int argc, char** argv) {
                     100.0 * (median(atEnd) - median(atEarly)) / median(atEarly));
     }
 
-    printPeak(browserFetcher, url("/20m"), "browser-mode fetch of a 20 MB page:");
-    printPeak(browserFetcher, url("/bomb"), "browser-mode fetch of a 1 GiB deflate bomb:");
+    for (const auto& [path, what] : {std::pair{"/listing", "5 MB listing (2.7 M chars):"},
+                                     {"/specification", "12 MB specification:"},
+                                     {"/20m", "20 MB of paragraphs:"},
+                                     {"/bomb", "1 GiB deflate bomb:"}}) {
+        printPeaks(browser, browserFetcher, url(path), what);
+    }
     serverThread->quit();
     serverThread->wait();
     delete serverThread;

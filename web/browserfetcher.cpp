@@ -4,8 +4,10 @@
 #include "core/monitor/sitecheck.h"
 #include "web/browsercontrol.h"
 #include "web/rendererwatch.h"
+#include "web/textsignature.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -87,6 +89,7 @@ SelectedText BrowserFetcher::fetchWithin(const Fetch& fetch, bool reload) {
         // An empty text is not tested.
         return {};
     }
+    waitForQuietText(fetch);
     if (fetch.selector.isEmpty()) {
         return {readText(fetch), {}};
     }
@@ -123,6 +126,39 @@ void BrowserFetcher::settle(const Fetch& fetch, const QDeadlineTimer& until) {
         first = readText(fetch).size();
         pauseSeconds(m_clock, 1);
         second = readText(fetch).size();
+    }
+}
+
+// Called at the load event. Tests the text every quarter second.
+void BrowserFetcher::waitForQuietText(const Fetch& fetch) {
+    const qint64 quiet = m_limits.quietMilliseconds;
+    const qint64 earliest = m_limits.earliestReadMilliseconds;
+    const QDeadlineTimer latest =
+        std::min(QDeadlineTimer(m_limits.latestReadMilliseconds), fetch.load);
+    const QString script = textSignatureScript(fetch.selector);
+    QElapsedTimer sinceLoad;
+    sinceLoad.start();
+    QVariant signature;
+    qint64 changedAt = 0;
+    for (bool first = true; !latest.hasExpired(); first = false) {
+        std::optional<QVariant> now = m_browser.evaluate(script, fetch.read);
+        throwIfUnanswered(fetch, now.has_value());
+        if (first || *now != signature) {
+            signature = std::move(*now);
+            changedAt = sinceLoad.elapsed();
+        }
+        const qint64 readAt = std::max(earliest, changedAt + quiet);
+        if (sinceLoad.elapsed() >= readAt) {
+            return;
+        }
+        const QDeadlineTimer next(std::min<qint64>(readAt - sinceLoad.elapsed(), 250));
+        while (!next.hasExpired()) {
+            waitForChange(std::min(next, latest));
+            throwIfRendererEnded(fetch);
+            if (latest.hasExpired()) {
+                return;
+            }
+        }
     }
 }
 

@@ -20,11 +20,17 @@ struct PageWaitLimits {
     // The render process may hold this much memory of its own while a page is read.
     qint64 memoryCapBytes = qint64(3) << 29; // 1.5 GiB
     int memoryCheckMilliseconds = 250;
+    // After the load event, the text is read once it has stayed the same this long, but not
+    // earlier or later after the load than these: scripts write text late, tickers never stop.
+    // All zero: read at once.
+    qint64 quietMilliseconds = 1000;
+    qint64 earliestReadMilliseconds = 2000;
+    qint64 latestReadMilliseconds = 10000;
 };
 
 // Browser mode: reload what the browser holds, navigate to the page, and take the body's
-// rendered text once each load has finished or settled, all within firm bounds of time and
-// memory.
+// rendered text as a person sees it a moment after the page has loaded (or settled), all within
+// firm bounds of time and memory.
 class BrowserFetcher {
 public:
     BrowserFetcher(BrowserControl& browser, Clock& clock, PageWaitLimits limits = {});
@@ -50,6 +56,7 @@ private:
     SelectedText fetchWithin(const Fetch& fetch, bool reload);
     void waitForPage(const Fetch& fetch, const QDeadlineTimer& until);
     void settle(const Fetch& fetch, const QDeadlineTimer& until);
+    void waitForQuietText(const Fetch& fetch);
     QString readText(const Fetch& fetch);
     void throwIfUnanswered(const Fetch& fetch, bool answered);
     void throwIfRendererEnded(const Fetch& fetch);

@@ -1,6 +1,7 @@
 #include "tests/support/httptestserver.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace orvedale::testing {
 
@@ -56,8 +57,18 @@ void HttpTestServer::serve(QTcpSocket* socket) {
     if (!response.location.isEmpty()) {
         head += "Location: " + response.location + "\r\n";
     }
-    socket->write(head + "\r\n" + response.body);
-    socket->disconnectFromHost();
+    const QByteArray reply = head + "\r\n" + response.body;
+    const auto answer = [socket = QPointer<QTcpSocket>(socket), reply] {
+        if (socket) {
+            socket->write(reply);
+            socket->disconnectFromHost();
+        }
+    };
+    if (response.delayMilliseconds > 0) {
+        QTimer::singleShot(response.delayMilliseconds, socket, answer);
+    } else {
+        answer();
+    }
 }
 
 } // namespace orvedale::testing

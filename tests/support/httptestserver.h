@@ -20,8 +20,9 @@ public:
         int status = 200;
         QByteArray contentType = "text/html; charset=utf-8";
         QByteArray body;
-        QByteArray location; // for redirects
-        bool hang = false;   // accept, read the request, never answer
+        QByteArray location;       // for redirects
+        bool hang = false;         // accept, read the request, never answer
+        int delayMilliseconds = 0; // answer this long after the request
     };
 
     HttpTestServer();
