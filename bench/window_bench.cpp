@@ -5,8 +5,9 @@
 //   the time from a hit to the alert window shown,
 //   and, engine included (a page with a running clock read in browser mode before), CPU and
 //   wake-ups of the whole process tree while monitoring waits (W = 420, no pass), window shown
-//   and hidden in the tray.
-// Usage: orvedale_window_bench [idle-seconds]   (default 60; each idle run first settles 15 s)
+//   and hidden in the tray, offscreen and, run under xvfb-run, on X11.
+// Usage: [xvfb-run -a] orvedale_window_bench [idle-seconds]
+//   (default 60; each idle run first settles 15 s)
 #include "core/clock.h"
 #include "core/monitor/changetester.h"
 #include "core/monitor/simplescanfetcher.h"
@@ -292,14 +293,19 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     }
     window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click();
     if (mode == QLatin1String("idle-hidden")) {
-        window.hide(); // as "Minimize to System Tray" does
+        // As "Minimize to System Tray" does (the offscreen platform has no tray).
+        window.hide();
     }
     printIdle(15, value);
     return 0;
 }
 
-QStringList runChild(const QString& self, const QStringList& args) {
+QStringList runChild(const QString& self, const QStringList& args,
+                     const QString& platform = QStringLiteral("offscreen")) {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    process.setProcessEnvironment(environment);
     process.start(self, args);
     process.waitForFinished(-1);
     return QString::fromLatin1(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
@@ -360,13 +366,23 @@ int main(int argc, char** argv) {
     std::printf("from the hit to the alert window shown:        %s ms\n",
                 qPrintable(alert.value(0)));
 
-    for (const char* mode : {"idle-visible", "idle-hidden"}) {
-        const QStringList idle = figure(mode, idleSeconds);
-        std::printf("while monitoring waits (W = 420), window %s, %d s, engine included: "
-                    "%s %% of one core; wake-ups %s/s main thread, %s/s all threads\n",
-                    QByteArray(mode) == "idle-visible" ? "shown" : "in the tray", idleSeconds,
-                    qPrintable(idle.value(0)), qPrintable(idle.value(1)),
-                    qPrintable(idle.value(2)));
+    // On X11 too when there is a display (xvfb-run): waking a window's process costs more there.
+    QStringList platforms = {QStringLiteral("offscreen")};
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        platforms << QStringLiteral("xcb");
+    }
+    for (const QString& platform : platforms) {
+        for (const char* mode : {"idle-visible", "idle-hidden"}) {
+            const QStringList idle = runChild(
+                self,
+                {QStringLiteral("--child"), QLatin1String(mode), QString::number(idleSeconds)},
+                platform);
+            std::printf("while monitoring waits (W = 420), window %s, %s, %d s, engine included: "
+                        "%s %% of one core; wake-ups %s/s main thread, %s/s all threads\n",
+                        QByteArray(mode) == "idle-visible" ? "shown      " : "in the tray",
+                        qPrintable(platform), idleSeconds, qPrintable(idle.value(0)),
+                        qPrintable(idle.value(1)), qPrintable(idle.value(2)));
+        }
     }
     return 0;
 }

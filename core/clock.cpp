@@ -8,7 +8,11 @@ namespace {
 
 class QtIntervalTimer final : public IntervalTimer {
 public:
-    QtIntervalTimer() { connect(&m_timer, &QTimer::timeout, this, &IntervalTimer::timeout); }
+    QtIntervalTimer() {
+        // A coarse timer may end a long interval (a wait in the tray) seconds early or late.
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, &IntervalTimer::timeout);
+    }
     void setInterval(int milliseconds) override { m_timer.setInterval(milliseconds); }
     void setEnabled(bool enabled) override {
         if (enabled && !m_timer.isActive()) {

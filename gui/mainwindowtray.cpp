@@ -21,7 +21,20 @@ void MainWindow::onMinimizeToTrayClicked() {
         return;
     }
     hide();
+    // A window that was never shown (a start in the tray) gets no hide event.
+    m_cycle->setWatched(false);
     refreshTray();
+}
+
+// Hidden, nobody sees the count or can change the wait: the clock need not wake each second.
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_cycle->setWatched(true);
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_cycle->setWatched(false);
 }
 
 void MainWindow::showFromTray() {

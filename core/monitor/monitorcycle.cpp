@@ -9,6 +9,9 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <utility>
+
 namespace orvedale {
 namespace {
 
@@ -45,11 +48,11 @@ MonitorCycle::MonitorCycle(MonitorHost& host, Clock& clock, MessageBoxes& messag
                            SiteCheckServices services)
     : m_host(host), m_clock(clock), m_messages(messages), m_services(services),
       m_timer(clock.createTimer()) {
-    QObject::connect(m_timer.get(), &IntervalTimer::timeout, [this] { tick(); });
+    QObject::connect(m_timer.get(), &IntervalTimer::timeout,
+                     [this] { tick(std::exchange(m_secondsThisWake, 1)); });
 }
 
 void MonitorCycle::start() {
-    m_timer->setInterval(1000);
     if (!parseWaitNumber(m_host.waitText())) {
         showMessage(QStringLiteral("The number of seconds to wait must be a numeric value"));
         m_host.setWaitText(kDefaultStartWait);
@@ -80,7 +83,7 @@ void MonitorCycle::stop() {
     m_timer->setEnabled(false);
 }
 
-void MonitorCycle::tick() {
+void MonitorCycle::tick(qint64 seconds) {
     int statement = kDisableTimer;
     m_timer->setEnabled(false);
     // A tick inside a running pass (On selected during one of its waits) must not start a
@@ -112,7 +115,7 @@ void MonitorCycle::tick() {
         }
 
         statement = kCount;
-        ++m_tickCounter;
+        m_tickCounter += seconds;
 
         statement = kConvertWait;
         const qint64 waitSeconds = roundWaitSeconds(*wait);
@@ -195,9 +198,41 @@ void MonitorCycle::runPass(int& statement) {
 }
 
 void MonitorCycle::reenableTimer() {
-    if (m_host.isMonitoringOn()) {
-        m_timer->setEnabled(true);
+    if (!m_host.isMonitoringOn() || m_timer->isEnabled()) {
+        return;
     }
+    m_secondsThisWake = secondsToNextWake();
+    m_timer->setInterval(int(m_secondsThisWake * 1000));
+    m_armedAt = m_clock.now();
+    m_timer->setEnabled(true);
+}
+
+qint64 MonitorCycle::secondsToNextWake() const {
+    if (m_watched) {
+        return 1;
+    }
+    const std::optional<double> wait = parseWaitNumber(trimBlanks(m_host.waitText()));
+    if (!wait || *wait < 1) {
+        return 1; // the next tick has something to say
+    }
+    return std::max<qint64>(roundWaitSeconds(*wait) - m_tickCounter, 1);
+}
+
+void MonitorCycle::setWatched(bool watched) {
+    m_watched = watched;
+    // Hidden, the wake after the next tick is the long one. Shown in the middle of a long wait,
+    // the seconds gone count, and the clock ticks on in step with the wait's start.
+    if (!watched || !m_timer->isEnabled() || m_secondsThisWake == 1) {
+        return;
+    }
+    const qint64 gone = std::max<qint64>(m_armedAt.msecsTo(m_clock.now()), 0);
+    const qint64 wholeSeconds = std::min(gone / 1000, m_secondsThisWake - 1);
+    m_tickCounter += wholeSeconds;
+    m_timer->setEnabled(false);
+    m_secondsThisWake = 1;
+    m_timer->setInterval(int(std::max<qint64>((wholeSeconds + 1) * 1000 - gone, 0)));
+    m_armedAt = m_clock.now();
+    m_timer->setEnabled(true);
 }
 
 void MonitorCycle::showMessage(const QString& text) {

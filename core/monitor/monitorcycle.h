@@ -42,7 +42,11 @@ public:
 
     void start(); // "On" selected
     void stop();  // "Off" selected
-    void tick();  // one second of the clock
+    // `seconds` of the clock: one a wake while the count is watched, more while it is not.
+    void tick(qint64 seconds = 1);
+    // Whether anyone can see the count or change the wait (the main window shown). Unwatched,
+    // the clock wakes only when a pass is due; passes begin when the ticks would begin them.
+    void setWatched(bool watched);
 
     qint64 tickCounter() const { return m_tickCounter; }
     bool isTimerEnabled() const { return m_timer->isEnabled(); }
@@ -51,6 +55,7 @@ public:
 private:
     void runPass(int& statement);
     void reenableTimer();
+    qint64 secondsToNextWake() const;
     void showMessage(const QString& text);
 
     MonitorHost& m_host;
@@ -60,6 +65,9 @@ private:
     std::unique_ptr<IntervalTimer> m_timer;
     qint64 m_tickCounter = 0;
     bool m_passRunning = false;
+    bool m_watched = true;
+    qint64 m_secondsThisWake = 1; // what the timer's next wake stands for
+    QDateTime m_armedAt;          // when the timer was started for it
 };
 
 } // namespace orvedale

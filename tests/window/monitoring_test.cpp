@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace orvedale;
@@ -48,6 +49,45 @@ TEST_F(Monitoring, TheFirstPassBeginsOnThe419thTickAndTheNext420TicksAfterItEnde
     ASSERT_EQ(fetcher.calls.size(), 2u);
     EXPECT_EQ(fetcher.calls[1].at, started().addSecs(419 + 2 + 420));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Monitoring, InTheTrayTheClockWakesOnlyWhenAPassIsDueAndPassesKeepTheirTimes) {
+    start({{s("http://a.test/"), true}});
+    window->show();
+    switchOn();
+    control<QPushButton>("Command1")->click(); // Minimize to System Tray
+    ASSERT_FALSE(window->isVisible());
+    clock.advanceSeconds(1); // the tick already due, after which the clock waits long
+    EXPECT_EQ(window->cycle().tickCounter(), 2);
+    clock.advanceSeconds(400);
+    EXPECT_EQ(window->cycle().tickCounter(), 2); // no wake meanwhile
+    EXPECT_TRUE(fetcher.calls.empty());
+
+    clock.advanceTo(started().addSecs(419 + 2 + 420));
+    ASSERT_EQ(fetcher.calls.size(), 2u);
+    EXPECT_EQ(fetcher.calls[0].at, started().addSecs(419));
+    EXPECT_EQ(fetcher.calls[1].at, started().addSecs(419 + 2 + 420));
+}
+
+TEST_F(Monitoring, BackFromTheTrayTheCountIsRightAndTheTicksKeepTheirRhythm) {
+    start({{s("http://a.test/"), true}});
+    switchOn();
+    window->showAtStart(true, false); // started hidden in the tray
+    clock.advanceSeconds(1);
+    clock.advance(100500);
+    trayIcon.press();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->cycle().tickCounter(), 102); // ticks at 1 s, 2 s, ... 101 s
+    clock.advance(499);
+    EXPECT_EQ(window->cycle().tickCounter(), 102);
+    clock.advance(1);
+    EXPECT_EQ(window->cycle().tickCounter(), 103);
+    clock.advanceSeconds(1);
+    EXPECT_EQ(window->cycle().tickCounter(), 104);
+
+    clock.advanceTo(started().addSecs(419));
+    ASSERT_EQ(fetcher.calls.size(), 1u);
+    EXPECT_EQ(fetcher.calls[0].at, started().addSecs(419));
 }
 
 TEST_F(Monitoring, EachCheckWritesTheStatusLineAndLoadsTheEntry) {
