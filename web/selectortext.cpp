@@ -8,20 +8,24 @@
 
 namespace orvedale {
 
+QString scriptCall(const QString& function, const QString& argument) {
+    const QByteArray quoted = QJsonDocument(QJsonArray{argument}).toJson(QJsonDocument::Compact);
+    return QLatin1Char('(') + function + QStringLiteral(")(") + QString::fromUtf8(quoted) +
+           QStringLiteral("[0])");
+}
+
 QString selectorTextScript(const QString& selector) {
-    // The selector goes in as a JSON string, so nothing in it can be taken for script.
-    const QByteArray quoted = QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact);
-    return QStringLiteral(
-               "(function (selector) {"
-               "  if (!document.body) return null;"
-               "  let found;"
-               "  try { found = document.querySelectorAll(selector); }"
-               "  catch (e) { return {invalid: String(e.message)}; }"
-               "  if (found.length === 0) return {none: true};"
-               "  return {text: Array.from(found, e => e.innerText ?? e.textContent ?? '')"
-               "      .join('\\n')};"
-               "})(") +
-           QString::fromUtf8(quoted) + QStringLiteral("[0])");
+    return scriptCall(QStringLiteral("function (selector) {"
+                                     "  if (!document.body) return null;"
+                                     "  let found;"
+                                     "  try { found = document.querySelectorAll(selector); }"
+                                     "  catch (e) { return {invalid: String(e.message)}; }"
+                                     "  if (found.length === 0) return {none: true};"
+                                     "  return {text: Array.from(found, e => e.innerText ?? "
+                                     "e.textContent ?? '')"
+                                     "      .join('\\n')};"
+                                     "}"),
+                      selector);
 }
 
 SelectedText selectedTextFrom(const QVariant& answer, const QString& url, const QString& selector) {

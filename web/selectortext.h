@@ -5,6 +5,10 @@
 
 namespace orvedale {
 
+// A call of the script function `function` with `argument`, which goes in as a JSON string, so
+// that nothing in it can be taken for script.
+QString scriptCall(const QString& function, const QString& argument);
+
 // The script that reads, in the page, the rendered text of the elements a CSS selector
 // matches: each element's innerText in document order, joined by a line break. It answers
 // null for a document without a body, {text}, {none} or {invalid: reason}.

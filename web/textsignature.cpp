@@ -1,37 +1,35 @@
 #include "web/textsignature.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "web/selectortext.h"
 
 namespace orvedale {
 
 QString textSignatureScript(const QString& selector) {
-    // The selector goes in as a JSON string, so nothing in it can be taken for script.
-    const QByteArray quoted = QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact);
-    return QStringLiteral(
-               "(function (selector) {"
-               "  const state = window.__orvedaleText || (window.__orvedaleText = {changed: true});"
-               "  if (!state.observer) {"
-               "    state.observer = new MutationObserver(() => { state.changed = true; });"
-               "    state.observer.observe(document, {subtree: true, childList: true,"
-               "        characterData: true, attributes: true});"
-               "  }"
-               "  if (!state.changed) return state.signature;"
-               "  state.changed = false;"
-               "  let text = '';"
-               "  try {"
-               "    text = selector"
-               "        ? Array.from(document.querySelectorAll(selector),"
-               "              e => e.innerText ?? e.textContent ?? '').join('\\n')"
-               "        : (document.body ? document.body.innerText : '');"
-               "  } catch (e) {}"
-               "  let hash = 0;"
-               "  for (let i = 0; i < text.length; ++i) hash = (Math.imul(hash, 31) + "
-               "text.charCodeAt(i)) | 0;"
-               "  state.signature = text.length + ':' + hash;"
-               "  return state.signature;"
-               "})(") +
-           QString::fromUtf8(quoted) + QStringLiteral("[0])");
+    return scriptCall(
+        QStringLiteral(
+            "function (selector) {"
+            "  const state = window.__orvedaleText || (window.__orvedaleText = {changed: true});"
+            "  if (!state.observer) {"
+            "    state.observer = new MutationObserver(() => { state.changed = true; });"
+            "    state.observer.observe(document, {subtree: true, childList: true,"
+            "        characterData: true, attributes: true});"
+            "  }"
+            "  if (!state.changed) return state.signature;"
+            "  state.changed = false;"
+            "  let text = '';"
+            "  try {"
+            "    text = selector"
+            "        ? Array.from(document.querySelectorAll(selector),"
+            "              e => e.innerText ?? e.textContent ?? '').join('\\n')"
+            "        : (document.body ? document.body.innerText : '');"
+            "  } catch (e) {}"
+            "  let hash = 0;"
+            "  for (let i = 0; i < text.length; ++i) hash = (Math.imul(hash, 31) + "
+            "text.charCodeAt(i)) | 0;"
+            "  state.signature = text.length + ':' + hash;"
+            "  return state.signature;"
+            "}"),
+        selector);
 }
 
 } // namespace orvedale
