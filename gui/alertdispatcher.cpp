@@ -17,20 +17,27 @@ AlertDispatcher::~AlertDispatcher() {
     delete m_changesWindow;
 }
 
-void AlertDispatcher::startSoundPlayer() {
+bool AlertDispatcher::startSoundPlayer() {
     const QString argumentText =
         m_host.soundFilePath() + QLatin1String(kTokenSeparator) + QLatin1String(kLaunchToken);
-    if (!m_services.soundPlayer.start(argumentText)) {
-        throw RuntimeError(QStringLiteral(
-            "The sound player Tollak could not be started from the program's folder"));
+    return m_services.soundPlayer.start(argumentText);
+}
+
+// Once for an alert window, not at every repeat.
+void AlertDispatcher::reportPlayerFailure() {
+    if (!m_playerFailureReported) {
+        m_playerFailureReported = true;
+        m_services.messages.showMessage(
+            QStringLiteral("The sound player Tollak could not be started from the program's "
+                           "folder"),
+            QLatin1String(publisher::kApplicationTitle));
     }
 }
 
 void AlertDispatcher::raiseAlert() {
     m_host.selectOff();
-    if (m_host.playSoundTicked()) {
-        startSoundPlayer();
-    }
+    // A sound that cannot play takes nothing else of the alert with it.
+    const bool soundFailed = m_host.playSoundTicked() && !startSoundPlayer();
     const std::optional<HitTexts> hit = m_services.changeTest.takeLastHit();
     std::optional<PageChange> change;
     if (hit) {
@@ -45,6 +52,8 @@ void AlertDispatcher::raiseAlert() {
     savePageTexts(text, hit);
     const bool loading = !m_window || m_window->isUnloaded();
     if (loading) {
+        // A window closed by its OK button waits for the event loop to go; it goes now.
+        delete m_window.data();
         m_window = new AlertWindow(m_services.clock, [this] { timerCheck(); });
         QObject::connect(m_window, &AlertWindow::whatChangedRequested, m_window,
                          [this] { showChanges(); });
@@ -64,6 +73,9 @@ void AlertDispatcher::raiseAlert() {
     setTopMost(m_window, true);
     m_services.notifier.notify(QLatin1String(publisher::kProductName),
                                change ? text + QLatin1Char('\n') + firstChange(*change) : text);
+    if (soundFailed) {
+        reportPlayerFailure();
+    }
 }
 
 void AlertDispatcher::showChanges() {
@@ -107,15 +119,8 @@ void AlertDispatcher::timerCheck() {
     if (!m_host.playContinuouslyTicked()) {
         return;
     }
-    try {
-        startSoundPlayer();
-    } catch (const RuntimeError& error) {
-        // Once for this window, not every two seconds.
-        if (!m_playerFailureReported) {
-            m_playerFailureReported = true;
-            m_services.messages.showMessage(error.description(),
-                                            QLatin1String(publisher::kApplicationTitle));
-        }
+    if (!startSoundPlayer()) {
+        reportPlayerFailure();
     }
 }
 

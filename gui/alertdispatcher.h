@@ -51,8 +51,6 @@ public:
     ~AlertDispatcher() override;
 
     void raiseAlert() override;
-    // Throws RuntimeError when the player cannot be started.
-    void startSoundPlayer();
     // SendEmail for "Send Test Email": no page changed, so "%CHANGES%" stays empty.
     void sendTestEmail() { m_services.email.sendEmail({}); }
 
@@ -65,6 +63,9 @@ public:
     ChangesWindow* changesWindow() const { return m_changesWindow.data(); }
 
 private:
+    // False when the player cannot be started.
+    bool startSoundPlayer();
+    void reportPlayerFailure();
     void timerCheck();
     void savePageTexts(const QString& header, const std::optional<HitTexts>& hit);
     void showChanges();

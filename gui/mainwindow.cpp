@@ -270,6 +270,14 @@ bool MainWindow::isSiteTicked(int position) const {
     return m_sites.at(position).ticked;
 }
 
+int MainWindow::siteKey(int position) const {
+    return m_sites.keyAt(position);
+}
+
+bool MainWindow::isSiteListed(int key) const {
+    return m_sites.hasKey(key);
+}
+
 void MainWindow::loadSite(int position) {
     const LoadedSiteEntry entry = decodeSiteEntry(m_sites.at(position).text);
     if (entry.url) {

@@ -71,6 +71,8 @@ public:
     void setWaitText(const QString& text) override;
     int siteCount() const override;
     bool isSiteTicked(int position) const override;
+    int siteKey(int position) const override;
+    bool isSiteListed(int key) const override;
     void loadSite(int position) override;
     // The editor controls as they stand (also for AlertHost and EmailHost).
     SiteOptions editorOptions() const override;

@@ -88,7 +88,9 @@ void MainWindow::onRemoveItTriggered() {
                            "delete"));
         return;
     }
-    m_sites.removeAt(highlighted.first().row());
+    const int position = highlighted.first().row();
+    m_services.changeTest.forget(m_sites.keyAt(position));
+    m_sites.removeAt(position);
     siteList->selectionModel()->clear();
     saveSiteFile();
 }

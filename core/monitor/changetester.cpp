@@ -31,7 +31,7 @@ QString ChangeTester::normalise(const QString& text, const SiteOptions& options)
     return normalisePageText(text, options.removeSpace, options.removeCarriageReturns);
 }
 
-TestOutcome ChangeTester::test(const QString& text, int position, const SiteOptions& options) {
+TestOutcome ChangeTester::test(const QString& text, int entry, const SiteOptions& options) {
     if (options.notifySpecificText) {
         if (options.scanText.isEmpty()) {
             m_messages.showMessage(QStringLiteral("You should enter some text to scan for"),
@@ -40,30 +40,36 @@ TestOutcome ChangeTester::test(const QString& text, int position, const SiteOpti
         }
         const bool found = text.contains(options.scanText, Qt::CaseSensitive);
         std::optional<QString> previous;
-        if (const auto earlier = m_previous.constFind(position); earlier != m_previous.constEnd()) {
+        if (const auto earlier = m_previous.constFind(entry); earlier != m_previous.constEnd()) {
             previous = *earlier;
         }
-        m_previous.insert(position, text);
+        m_previous.insert(entry, text);
         if (found != options.notifyIfFound) {
             return TestOutcome::NoHit;
         }
         m_lastHit = HitTexts{std::move(previous), text};
         return TestOutcome::Hit;
     }
-    const auto slot = m_baselines.constFind(position);
-    if (slot == m_baselines.constEnd()) {
-        m_baselines.insert(position, text);
+    const auto slot = m_baselines.find(entry);
+    if (slot == m_baselines.end()) {
+        m_baselines.insert(entry, text);
         return TestOutcome::NoHit;
     }
     if (*slot == text) {
         return TestOutcome::NoHit;
     }
-    m_lastHit = HitTexts{*slot, text};
+    // The change is told once: the next test compares with the text that hit.
+    m_lastHit = HitTexts{std::exchange(*slot, text), text};
     return TestOutcome::Hit;
 }
 
-const QString* ChangeTester::baseline(int position) const {
-    const auto slot = m_baselines.constFind(position);
+void ChangeTester::forget(int entry) {
+    m_baselines.remove(entry);
+    m_previous.remove(entry);
+}
+
+const QString* ChangeTester::baseline(int entry) const {
+    const auto slot = m_baselines.constFind(entry);
     return slot == m_baselines.constEnd() ? nullptr : &*slot;
 }
 

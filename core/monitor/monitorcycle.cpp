@@ -165,6 +165,7 @@ void MonitorCycle::runPass(int& statement) {
                              dateTimeText(m_clock.now()));
 
             statement = kFetch;
+            const int entry = m_host.siteKey(position);
             const SiteOptions fetchOptions = m_host.editorOptions();
             const FetchResult page = m_services.fetcher.fetch(fetchOptions);
             if (page.endTick) {
@@ -178,9 +179,10 @@ void MonitorCycle::runPass(int& statement) {
             m_services.tray.refreshTray();
 
             statement = kTest;
-            if (!text.isEmpty()) {
+            // An entry removed while its page was read is not tested.
+            if (!text.isEmpty() && m_host.isSiteListed(entry)) {
                 const TestOutcome outcome =
-                    m_services.changeTest.test(text, position, m_host.editorOptions());
+                    m_services.changeTest.test(text, entry, m_host.editorOptions());
                 if (outcome == TestOutcome::EndTick) {
                     return;
                 }

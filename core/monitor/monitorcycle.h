@@ -18,6 +18,9 @@ public:
     virtual void setWaitText(const QString& text) = 0;
     virtual int siteCount() const = 0;
     virtual bool isSiteTicked(int position) const = 0;
+    // The entry's key (see SiteListModel), and whether the entry with a key is still listed.
+    virtual int siteKey(int position) const = 0;
+    virtual bool isSiteListed(int key) const = 0;
     // Loads the entry into the editor controls; throws RuntimeError for a bad entry.
     virtual void loadSite(int position) = 0;
     virtual SiteOptions editorOptions() const = 0;

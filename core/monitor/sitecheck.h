@@ -47,8 +47,11 @@ class ChangeTest {
 public:
     virtual ~ChangeTest() = default;
     virtual QString normalise(const QString& text, const SiteOptions& options) = 0;
-    // Only for a non-empty normalised text; `position` is the entry's place in the list.
-    virtual TestOutcome test(const QString& text, int position, const SiteOptions& options) = 0;
+    // Only for a non-empty normalised text; `entry` is the entry's key in the list, which stays
+    // with it whatever is added or removed.
+    virtual TestOutcome test(const QString& text, int entry, const SiteOptions& options) = 0;
+    // The entry left the list: what was kept for it goes.
+    virtual void forget(int entry) = 0;
     // The texts of the latest hit, handed over once; nothing when there is no new hit.
     virtual std::optional<HitTexts> takeLastHit() = 0;
 };

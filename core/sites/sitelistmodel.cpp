@@ -50,18 +50,24 @@ Qt::ItemFlags SiteListModel::flags(const QModelIndex& index) const {
 void SiteListModel::setItems(QVector<SiteItem> items) {
     beginResetModel();
     m_items = std::move(items);
+    m_keys.clear();
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        m_keys.append(m_nextKey++);
+    }
     endResetModel();
 }
 
 void SiteListModel::append(const SiteItem& item) {
     beginInsertRows({}, count(), count());
     m_items.append(item);
+    m_keys.append(m_nextKey++);
     endInsertRows();
 }
 
 void SiteListModel::removeAt(int position) {
     beginRemoveRows({}, position, position);
     m_items.removeAt(position);
+    m_keys.removeAt(position);
     endRemoveRows();
 }
 

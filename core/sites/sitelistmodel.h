@@ -6,7 +6,8 @@
 
 namespace orvedale {
 
-// The site list: entry texts with check marks. A position is an entry's only identity.
+// The site list: entry texts with check marks. Each entry has a key of its own, which stays
+// with it while others are added or removed; the first entries loaded get 0, 1, 2, ...
 class SiteListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
     int count() const { return int(m_items.size()); }
     const SiteItem& at(int position) const { return m_items.at(position); }
     const QVector<SiteItem>& items() const { return m_items; }
+    int keyAt(int position) const { return m_keys.at(position); }
+    bool hasKey(int key) const { return m_keys.contains(key); }
 
     void setItems(QVector<SiteItem> items);
     void append(const SiteItem& item);
@@ -28,6 +31,8 @@ public:
 
 private:
     QVector<SiteItem> m_items;
+    QVector<int> m_keys;
+    int m_nextKey = 0;
 };
 
 } // namespace orvedale

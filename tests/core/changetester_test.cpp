@@ -67,21 +67,27 @@ TEST(ScanTextTest, AnEmptyScanTextEndsTheTickWithAMessage) {
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Orvedale"));
 }
 
-TEST(AnyChangeTest, TheFirstTextOfAPositionIsKeptForTheWholeRun) {
+TEST(AnyChangeTest, AnEntryRemembersItsFirstTextThenTheTextOfItsLatestHit) {
     FakeMessageBoxes messages;
     ChangeTester tester(messages);
     EXPECT_EQ(tester.test(QStringLiteral("one"), 0, anyChange()), TestOutcome::NoHit);
     EXPECT_EQ(tester.test(QStringLiteral("one"), 0, anyChange()), TestOutcome::NoHit);
     EXPECT_EQ(tester.test(QStringLiteral("two"), 0, anyChange()), TestOutcome::Hit);
-    // A hit does not refresh the slot: the page is reported until it returns to "one".
-    EXPECT_EQ(tester.test(QStringLiteral("two"), 0, anyChange()), TestOutcome::Hit);
-    EXPECT_EQ(tester.test(QStringLiteral("one"), 0, anyChange()), TestOutcome::NoHit);
+    EXPECT_EQ(tester.takeLastHit()->original, QStringLiteral("one"));
+    // A change is told once.
+    EXPECT_EQ(tester.test(QStringLiteral("two"), 0, anyChange()), TestOutcome::NoHit);
+    EXPECT_EQ(tester.test(QStringLiteral("one"), 0, anyChange()), TestOutcome::Hit);
+    EXPECT_EQ(tester.takeLastHit()->original, QStringLiteral("two"));
     EXPECT_EQ(tester.test(QStringLiteral("One"), 0, anyChange()), TestOutcome::Hit);
-    // Another position has a slot of its own, also far beyond 500.
+    // Another entry has a slot of its own, whatever its key.
     EXPECT_EQ(tester.test(QStringLiteral("two"), 1, anyChange()), TestOutcome::NoHit);
     EXPECT_EQ(tester.test(QStringLiteral("p"), 32768, anyChange()), TestOutcome::NoHit);
     EXPECT_EQ(tester.test(QStringLiteral("q"), 32768, anyChange()), TestOutcome::Hit);
-    EXPECT_EQ(*tester.baseline(0), QStringLiteral("one"));
+    EXPECT_EQ(*tester.baseline(0), QStringLiteral("One"));
+    // An entry that left the list takes its text along.
+    tester.forget(0);
+    EXPECT_EQ(tester.baseline(0), nullptr);
+    EXPECT_EQ(tester.test(QStringLiteral("else"), 0, anyChange()), TestOutcome::NoHit);
 }
 
 TEST(AnyChangeTest, ScanTextTestsLeaveTheSlotsAlone) {

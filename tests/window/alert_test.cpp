@@ -115,16 +115,20 @@ TEST_F(Alerts, EmailIsSentWhenTicked) {
     EXPECT_EQ(email.mails, 1);
 }
 
-TEST_F(Alerts, APlayerThatCannotStartEndsTheTickAtTheTestStatement) {
+TEST_F(Alerts, APlayerThatCannotStartTakesNothingElseOfTheAlertWithIt) {
     setPlay(true, false);
+    control<QCheckBox>("CheckEmail")->setChecked(true);
     soundPlayer.startable = false;
     hitOnFirstEntry();
-    // The 30-second question, the missing sound file, then the error.
+    ASSERT_NE(alertWindow(), nullptr);
+    EXPECT_TRUE(alertWindow()->isVisible());
+    EXPECT_EQ(notifier.bodies, QStringList{alertWindow()->alertText()});
+    EXPECT_EQ(email.mails, 1);
+    // The 30-second question, the missing sound file, then what became of the sound.
     ASSERT_EQ(messages.shown.size(), 3u);
-    EXPECT_TRUE(messages.shown[2].text.endsWith(s("\r\n170")))
-        << messages.shown[2].text.toStdString();
+    EXPECT_EQ(messages.shown[2].text,
+              s("The sound player Tollak could not be started from the program's folder"));
     EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
-    EXPECT_EQ(alertWindow(), nullptr);
 }
 
 TEST_F(Alerts, APlayerThatCannotStartFromTheWindowIsReportedOnce) {

@@ -53,8 +53,9 @@ TEST_F(PageTexts, AppendKeepsEveryVersionWithItsTime) {
     EXPECT_EQ(readAll(before()), record(firstTime, "version 1"));
     EXPECT_EQ(readAll(after()), record(firstTime, "version 2"));
     check("version 3");
+    // Compared with the text of the latest hit.
     EXPECT_EQ(readAll(before()),
-              record(firstTime, "version 1") + record("9:00:04 AM", "version 1"));
+              record(firstTime, "version 1") + record("9:00:04 AM", "version 2"));
     EXPECT_EQ(readAll(after()), record(firstTime, "version 2") + record("9:00:04 AM", "version 3"));
     EXPECT_TRUE(messages.shown.size() <= 3u); // only the 30-second questions
 }
@@ -67,7 +68,7 @@ TEST_F(PageTexts, OverwriteKeepsTheLastTextsAloneAndNormalised) {
     check("a b\r\nc");
     check("a b\r\nd");
     check("a b\r\ne e");
-    EXPECT_EQ(readAll(before()), QByteArray("ab\r\nc"));
+    EXPECT_EQ(readAll(before()), QByteArray("ab\r\nd"));
     EXPECT_EQ(readAll(after()), QByteArray("ab\r\nee"));
 }
 

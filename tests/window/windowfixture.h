@@ -53,9 +53,10 @@ public:
         testedPositions.push_back(position);
         return position == hitPosition ? TestOutcome::Hit : TestOutcome::NoHit;
     }
+    void forget(int) override {}
     std::optional<HitTexts> takeLastHit() override { return std::exchange(hit, std::nullopt); }
-    std::optional<HitTexts> hit; // handed to the next alert
-    std::vector<int> testedPositions;
+    std::optional<HitTexts> hit;      // handed to the next alert
+    std::vector<int> testedPositions; // entry keys: positions of the list as first loaded
     int hitPosition = -1;
 };
 
