@@ -87,6 +87,13 @@ void MainWindow::bindSettings() {
 }
 
 void MainWindow::connectHandlers() {
+    // A mark ticked or cleared is kept, as an added or removed entry is.
+    connect(&m_sites, &SiteListModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (roles.contains(Qt::CheckStateRole)) {
+                    saveSiteFile();
+                }
+            });
     // Buttons
     connect(showSiteButton, &QPushButton::clicked, this, &MainWindow::onShowSiteClicked);
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::onAboutClicked);

@@ -159,13 +159,6 @@ TEST_F(SiteEditing, RemoveActsOnTheHighlightedEntryNotTheOneUnderTheRightClick) 
     EXPECT_EQ(window->sites().count(), 4);
 }
 
-TEST_F(SiteEditing, ATickChangedInTheListReachesTheFileWithTheNextSave) {
-    start({{s("http://a.test/"), true}});
-    window->sites().setTicked(0, false);
-    EXPECT_EQ(readAll(siteFilePath()).left(4), QByteArray("True"));
-    control<QPushButton>("Command11")->click();
-    EXPECT_EQ(readAll(siteFilePath()).left(5), QByteArray("False"));
-}
 
 TEST_F(SiteEditing, AFailedSaveIsReportedAndTheListKeepsTheChange) {
     startWindow();
@@ -219,4 +212,16 @@ TEST_F(SiteEditing, SimpleScanGreysTheSelectorOut) {
     EXPECT_FALSE(selector->isEnabled());
     control<QCheckBox>("CheckSimpleType")->click();
     EXPECT_TRUE(selector->isEnabled());
+}
+
+TEST_F(SiteEditing, AMarkTickedOrClearedReachesTheFileAtOnce) {
+    start({{s("http://a.test/"), true}, {s("http://b.test/"), false}});
+    auto* model = list()->model();
+    ASSERT_TRUE(model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+    ASSERT_TRUE(model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    window.reset();
+    startWindow();
+    EXPECT_FALSE(window->sites().at(0).ticked);
+    EXPECT_TRUE(window->sites().at(1).ticked);
+    EXPECT_EQ(urls(), (QStringList{s("http://a.test/"), s("http://b.test/")}));
 }
