@@ -97,6 +97,15 @@ QString terminationReason(QWebEnginePage::RenderProcessTerminationStatus status,
     return QStringLiteral("killed");
 }
 
+// The engine's text for an HTTP error is a piece of its error page's markup.
+QString loadFailureText(const QWebEngineLoadingInfo& info) {
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        return QStringLiteral("the server answered with HTTP status %1").arg(info.errorCode());
+    }
+    return info.errorString().isEmpty() ? QStringLiteral("error %1").arg(info.errorCode())
+                                        : info.errorString();
+}
+
 } // namespace
 
 BrowserControl::BrowserControl(QString storageName, QObject* parent)
@@ -167,8 +176,12 @@ QWebEnginePage* BrowserControl::page() {
             [this](const QWebEngineLoadingInfo& info) {
                 if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
                     m_stopped = false;
+                    m_loadFailure.clear();
                 } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
                     m_stopped = true;
+                } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+                           info.isErrorPage()) {
+                    m_loadFailure = loadFailureText(info);
                 }
             });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,

@@ -67,6 +67,9 @@ public:
     void stop();
     // The last load was broken off (stopped, or turned into a download) before it finished.
     bool wasStopped() const { return m_stopped; }
+    // Why the last load failed and the engine shows an error page of its own instead (refused,
+    // name not found, certificate refused, an HTTP error without a page); empty otherwise.
+    QString loadFailure() const { return m_loadFailure; }
 
     // The body's rendered text, line breaks as CR LF; nothing when the page gives no answer
     // before the deadline or its render process ends first. Throws RuntimeError when the
@@ -115,6 +118,7 @@ private:
     bool m_committed = true;
     bool m_stopped = false;
     QString m_refusedDownload;
+    QString m_loadFailure;
 };
 
 } // namespace orvedale

@@ -62,6 +62,10 @@ SelectedText BrowserFetcher::fetchWithin(const Fetch& fetch, bool reload) {
     m_browser.navigate(fetch.url);
     waitForPage(fetch, fetch.load);
     throwIfRendererEnded(fetch);
+    if (const QString failure = m_browser.loadFailure(); !failure.isEmpty()) {
+        // The engine's own error page is not the page's text.
+        throw RuntimeError(QStringLiteral("%1 could not be read: %2").arg(fetch.url, failure));
+    }
     if (!m_browser.isComplete()) {
         // Still loading at the bound: the page counts as it stands and is not loaded again.
         m_skipReload = true;

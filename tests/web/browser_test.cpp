@@ -116,16 +116,24 @@ TEST_F(BrowserMode, FollowsRedirects) {
     EXPECT_EQ(browser.locationUrl(), server.url(QStringLiteral("/target")));
 }
 
-TEST_F(BrowserMode, FailedNavigationsGiveTheEnginesErrorPage) {
+TEST_F(BrowserMode, AFailedNavigationIsAFailedTransferNotTheErrorPagesText) {
     quint16 closedPort = 0;
     {
         HttpTestServer gone;
         closedPort = gone.port();
     }
     server.route(QStringLiteral("/empty404"), {404, "text/html", "", {}, false});
-    EXPECT_TRUE(fetch(QStringLiteral("/empty404")).contains(QLatin1String("404")));
-    EXPECT_TRUE(fetcher.fetch(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort))
-                    .contains(QLatin1String("ERR_CONNECTION_REFUSED")));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort);
+    EXPECT_EQ(failure(server.url(QStringLiteral("/empty404"))),
+              server.url(QStringLiteral("/empty404")) +
+                  QStringLiteral(" could not be read: the server answered with HTTP status 404"));
+    EXPECT_EQ(failure(refused),
+              refused + QStringLiteral(" could not be read: net::ERR_CONNECTION_REFUSED"));
+    // A server's own page for an error is a page.
+    server.route(QStringLiteral("/404"), {404, "text/html", "<p>No such item</p>", {}, false});
+    EXPECT_EQ(fetch(QStringLiteral("/404")), QStringLiteral("No such item"));
+    server.page(QStringLiteral("/next"), "<p>the next page</p>");
+    EXPECT_EQ(fetch(QStringLiteral("/next")), QStringLiteral("the next page"));
 }
 
 TEST_F(BrowserMode, AddressesThatCannotBeOpenedGiveAnErrorPage) {
