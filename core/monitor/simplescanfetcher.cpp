@@ -6,30 +6,49 @@
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <memory>
 
 namespace orvedale {
 
-SimpleScanFetcher::SimpleScanFetcher(int transferTimeoutMs)
-    : m_transferTimeoutMs(transferTimeoutMs) {
+SimpleScanFetcher::SimpleScanFetcher(TransferLimits limits) : m_limits(limits) {
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 QString SimpleScanFetcher::fetch(const QString& url) {
     QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(m_transferTimeoutMs);
+    request.setTransferTimeout(m_limits.stallMilliseconds);
     std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    QString endedBy; // why the fetch broke the transfer off
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, &loop, [&] {
+            endedBy = QStringLiteral("it took longer than %1 seconds")
+                          .arg(m_limits.boundMilliseconds / 1000.0);
+            reply->abort();
+        });
+        bound.start(m_limits.boundMilliseconds);
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+            if (reply->bytesAvailable() > m_limits.bodyCapBytes && endedBy.isEmpty()) {
+                endedBy = QStringLiteral("the page is larger than %1 MiB")
+                              .arg(m_limits.bodyCapBytes >> 20);
+                reply->abort();
+            }
+        });
         loop.exec();
+    }
+    if (!endedBy.isEmpty()) {
+        throw RuntimeError(QStringLiteral("%1 could not be read: %2").arg(url, endedBy));
     }
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         // Only the transfer time-out cancels a request here.
         throw RuntimeError(QStringLiteral("%1: the server sent nothing for %2 seconds")
                                .arg(url)
-                               .arg(m_transferTimeoutMs / 1000.0));
+                               .arg(m_limits.stallMilliseconds / 1000.0));
     }
     if (reply->error() != QNetworkReply::NoError) {
         throw RuntimeError(reply->errorString());

@@ -47,6 +47,14 @@ void HttpTestServer::serve(QTcpSocket* socket) {
         m_hanging.push_back(socket);
         return;
     }
+    if (response.drip) {
+        m_hanging.push_back(socket);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n");
+        auto* drops = new QTimer(socket);
+        QObject::connect(drops, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+        drops->start(100);
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " " +
                       (response.status == 200   ? "OK"
                        : response.status == 404 ? "Not Found"

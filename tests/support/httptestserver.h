@@ -23,6 +23,7 @@ public:
         QByteArray location;       // for redirects
         bool hang = false;         // accept, read the request, never answer
         int delayMilliseconds = 0; // answer this long after the request
+        bool drip = false;         // after the header, a byte every 100 ms, without end
     };
 
     HttpTestServer();

@@ -19,7 +19,7 @@ protected:
     SystemClock realClock;
     BrowserControl browser;
     BrowserFetcher browserFetcher{browser, realClock};
-    SimpleScanFetcher simpleScan{5000};
+    SimpleScanFetcher simpleScan{{5000}};
     PageRetrieval retrieval{browserFetcher, simpleScan, messages};
     ChangeTester tester{messages};
 };

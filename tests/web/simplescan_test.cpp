@@ -32,7 +32,7 @@ class SimpleScan : public ::testing::Test {
 protected:
     HttpTestServer server;
     FakeMessageBoxes messages;
-    SimpleScanFetcher fetcher{1500};
+    SimpleScanFetcher fetcher{{1500}};
     BrowserControl unusedBrowser;
     SystemClock clock;
     BrowserFetcher unusedBrowserFetcher{unusedBrowser, clock};
@@ -132,4 +132,25 @@ TEST_F(SimpleScan, AFramesetPageEndsTheTickWithAMessage) {
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Sorry, The simple scan option does not work pages that have frames"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Orvedale"));
+}
+
+TEST_F(SimpleScan, ATransferEndsWithinItsBoundAndItsBodyCap) {
+    SimpleScanFetcher bounded{{1500, 3000, qint64(1) << 20}};
+    const auto failureOf = [&](const char* path) {
+        return runtimeErrorOf([&] { bounded.fetch(server.url(QLatin1String(path))); });
+    };
+    server.route(QStringLiteral("/drip"), {200, "text/html", {}, {}, false, 0, true});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(failureOf("/drip"), server.url(QStringLiteral("/drip")) +
+                                      QStringLiteral(" could not be read: it took longer than 3 "
+                                                     "seconds"));
+    EXPECT_LT(timer.elapsed(), 6000);
+
+    server.page(QStringLiteral("/big"), QByteArray(3 << 20, 'x'));
+    EXPECT_EQ(failureOf("/big"), server.url(QStringLiteral("/big")) +
+                                     QStringLiteral(" could not be read: the page is larger than "
+                                                    "1 MiB"));
+    server.page(QStringLiteral("/fits"), QByteArray(1 << 19, 'x'));
+    EXPECT_EQ(bounded.fetch(server.url(QStringLiteral("/fits"))).size(), 1 << 19);
 }
