@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -179,7 +180,8 @@ void MainWindow::connectHandlers() {
         });
     }
 
-    // Ticking or clearing a page-text box puts the default file name in its path box.
+    // Ticking or clearing a page-text box puts the default file name in its path box: beside the
+    // site list, which is where the program may write.
     const struct {
         QCheckBox* box;
         QLineEdit* path;
@@ -189,8 +191,8 @@ void MainWindow::connectHandlers() {
     for (const auto& log : logs) {
         connect(log.box, &QCheckBox::toggled, this, [this, log] {
             m_settings->store(log.box);
-            log.path->setText(
-                QDir::toNativeSeparators(m_services.programFolder + QLatin1String(log.fileName)));
+            log.path->setText(QDir::toNativeSeparators(
+                QFileInfo(m_services.siteFilePath).absolutePath() + QLatin1String(log.fileName)));
         });
     }
 }

@@ -159,7 +159,6 @@ TEST_F(SiteEditing, RemoveActsOnTheHighlightedEntryNotTheOneUnderTheRightClick) 
     EXPECT_EQ(window->sites().count(), 4);
 }
 
-
 TEST_F(SiteEditing, AFailedSaveIsReportedAndTheListKeepsTheChange) {
     startWindow();
     QDir(dir.path()).mkdir(s("data.txt")); // a folder where the file should be

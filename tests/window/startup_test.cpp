@@ -1,6 +1,8 @@
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
+#include <QDir>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -131,6 +133,14 @@ TEST_F(Startup, ATickedPageTextBoxPutsTheDefaultFileNameInItsPath) {
     EXPECT_EQ(control<QLineEdit>("TextFile2")->text(), programFolder() + s("/Page2.txt"));
     EXPECT_EQ(storedSettings().value(s("TextFile1")), programFolder() + s("/Page1.txt"));
     EXPECT_EQ(storedSettings().value(s("TextFile2")), programFolder() + s("/Page2.txt"));
+}
+
+TEST_F(Startup, WhereTheProgramMayNotWriteThePageTextsGoBesideTheSiteList) {
+    siteListElsewhere = true;
+    QDir(dir.path()).mkdir(s("data"));
+    writeSettings({{s("CheckLog1"), s("1")}});
+    startWindow();
+    EXPECT_EQ(control<QLineEdit>("TextFile1")->text(), dir.filePath(s("data/Page1.txt")));
 }
 
 TEST_F(Startup, ValuesThatDoNotConvertLeaveTheDesignValues) {

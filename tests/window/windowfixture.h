@@ -114,7 +114,11 @@ protected:
 
     QString programFolder() const { return dir.path(); }
     QString settingsPath() const { return dir.filePath(QStringLiteral("Orvedale 2.1.conf")); }
-    QString siteFilePath() const { return dir.filePath(QStringLiteral("data.txt")); }
+    // Beside the program, or where an installed program keeps it.
+    QString siteFilePath() const {
+        return dir.filePath(siteListElsewhere ? QStringLiteral("data/data.txt")
+                                              : QStringLiteral("data.txt"));
+    }
 
     void writeSettings(const QMap<QString, QString>& values);
     void writeSiteFile(const QByteArray& bytes);
@@ -143,6 +147,7 @@ protected:
     FakeTrayIcon trayIcon;
     BrowserControl* browser = nullptr; // set before startWindow for tests of the web display
     bool realEmail = false;            // mail through SMTP instead of counting
+    bool siteListElsewhere = false;    // not in the program's folder
     MailTransportOptions mailTransport;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<MainWindow> window;
