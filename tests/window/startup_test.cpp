@@ -1,9 +1,8 @@
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
-#include <QDir>
-
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
