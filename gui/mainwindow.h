@@ -149,6 +149,7 @@ private:
 
     // Tray
     void onMinimizeToTrayClicked();
+    void hideInTrayWhenItIsUp();
     void showFromTray();
 
     MainWindowServices m_services;
@@ -159,6 +160,8 @@ private:
     std::unique_ptr<MonitorCycle> m_cycle;
     std::unique_ptr<SettingBindings> m_settings; // option controls and their stored keys
     CaretBlinkLimit m_caretBlink;
+    static constexpr int kTrayWaitSeconds = 30;
+    std::unique_ptr<IntervalTimer> m_trayWait; // a start in the tray, before the tray is up
 
     // Main menu (left of the upper band). Widgets keep their designer names as object names.
     QGroupBox* mainMenuFrame = nullptr;

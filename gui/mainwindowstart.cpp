@@ -8,7 +8,7 @@ namespace orvedale {
 
 void MainWindow::showAtStart(bool inTray, bool monitoring) {
     if (inTray) {
-        onMinimizeToTrayClicked();
+        hideInTrayWhenItIsUp();
     } else {
         show();
     }

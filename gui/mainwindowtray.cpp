@@ -1,6 +1,7 @@
 // Hiding in the tray and coming back.
 #include "gui/mainwindow.h"
 
+#include "common/publisher.h"
 #include "core/traytip.h"
 
 #include <QLabel>
@@ -10,6 +11,33 @@ namespace orvedale {
 
 void MainWindow::refreshTray() {
     m_services.trayIcon.showIcon(trayTipText(statusLabel->text(), urlBox->text()));
+}
+
+// At login the tray often comes up after the program: wait for it a while, hidden and
+// monitoring meanwhile, then fall back to the task bar without a box that holds anything up.
+void MainWindow::hideInTrayWhenItIsUp() {
+    if (m_services.trayIcon.isAvailable()) {
+        onMinimizeToTrayClicked();
+        return;
+    }
+    m_cycle->setWatched(false);
+    const QDateTime giveUp = m_services.clock.now().addSecs(kTrayWaitSeconds);
+    m_trayWait = m_services.clock.createTimer();
+    m_trayWait->setInterval(1000);
+    connect(m_trayWait.get(), &IntervalTimer::timeout, this, [this, giveUp] {
+        if (m_services.trayIcon.isAvailable()) {
+            m_trayWait.reset();
+            onMinimizeToTrayClicked();
+        } else if (m_services.clock.now() >= giveUp) {
+            m_trayWait.reset();
+            showMinimized();
+            m_services.notifier.notify(
+                QLatin1String(publisher::kProductName),
+                QStringLiteral("This desktop has no system tray, so Orvedale was minimized to "
+                               "the task bar instead. Monitoring goes on."));
+        }
+    });
+    m_trayWait->setEnabled(true);
 }
 
 void MainWindow::onMinimizeToTrayClicked() {

@@ -52,12 +52,33 @@ TEST_F(StartOptions, MonitorAsksAsTheOnButtonDoes) {
     EXPECT_EQ(messages.texts(), QStringList{s("You must add atleast one site to monitor")});
 }
 
-TEST_F(StartOptions, MinimizedWithoutATrayMinimizesAsTheButtonDoes) {
+TEST_F(StartOptions, MinimizedWaitsForATrayThatComesUpLateAndMonitorsMeanwhile) {
     trayIcon.available = false;
-    start(true).showAtStart(true, false);
+    start(true).showAtStart(true, true);
+    settle();
+    EXPECT_TRUE(on());
+    clock.advanceSeconds(5);
+    EXPECT_FALSE(window->isVisible());
+    trayIcon.available = true;
+    clock.advanceSeconds(1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(trayIcon.shows, 1);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
+    EXPECT_TRUE(notifier.bodies.isEmpty());
+}
+
+TEST_F(StartOptions, MinimizedWithoutATrayFallsBackToTheTaskBarAfter30SecondsAndSaysSo) {
+    trayIcon.available = false;
+    start(true).showAtStart(true, true);
+    settle();
+    clock.advanceSeconds(29);
+    EXPECT_FALSE(window->isVisible());
+    clock.advanceSeconds(1);
     EXPECT_TRUE(window->isMinimized());
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown[0].text.contains(s("no system tray")));
+    EXPECT_TRUE(on());
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
+    ASSERT_EQ(notifier.bodies.size(), 1);
+    EXPECT_TRUE(notifier.bodies[0].contains(s("no system tray")));
 }
 
 TEST_F(StartOptions, ALaterStartBringsTheWindowBackFromTheTrayOrFromMinimized) {
