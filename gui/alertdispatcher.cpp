@@ -35,7 +35,9 @@ void AlertDispatcher::reportPlayerFailure() {
 }
 
 void AlertDispatcher::raiseAlert() {
-    m_host.selectOff();
+    if (!m_host.keepWatchingTicked()) {
+        m_host.selectOff();
+    }
     // A sound that cannot play takes nothing else of the alert with it.
     const bool soundFailed = m_host.playSoundTicked() && !startSoundPlayer();
     const std::optional<HitTexts> hit = m_services.changeTest.takeLastHit();

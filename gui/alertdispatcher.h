@@ -26,6 +26,7 @@ class AlertHost {
 public:
     virtual ~AlertHost() = default;
     virtual void selectOff() = 0;
+    virtual bool keepWatchingTicked() const = 0;
     virtual SiteOptions editorOptions() const = 0; // the alert names its URL
     virtual bool playSoundTicked() const = 0;
     virtual bool playContinuouslyTicked() const = 0;
@@ -53,6 +54,8 @@ public:
     void raiseAlert() override;
     // SendEmail for "Send Test Email": no page changed, so "%CHANGES%" stays empty.
     void sendTestEmail() { m_services.email.sendEmail({}); }
+    // A mail of the user's own form, with `text` for "%CHANGES%".
+    void sendNotice(const QString& text) { m_services.email.sendEmail(text); }
 
     // The open alert window, if any.
     AlertWindow* alertWindow() const {

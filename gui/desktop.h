@@ -21,6 +21,8 @@ public:
     virtual bool isAvailable() const = 0;
     // Removes the icon if present and adds it again with this tip.
     virtual void showIcon(const QString& tip) = 0;
+    // Marks the icon: something needs a look.
+    virtual void setWarning(bool warning) = 0;
 
 Q_SIGNALS:
     // A left or right button went down on the icon.

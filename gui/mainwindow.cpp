@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace orvedale {
 namespace {
@@ -38,8 +40,10 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
                        services.changeTest}) {
     m_cycle = std::make_unique<MonitorCycle>(
         *this, services.clock, services.messages,
-        SiteCheckServices{services.fetcher, services.changeTest, *this, m_alerts});
+        SiteCheckServices{services.fetcher, services.changeTest, *this, m_alerts, *this});
     buildLayout();
+    m_sites.setProblemDecoration(QIcon::fromTheme(
+        QStringLiteral("dialog-warning"), style()->standardIcon(QStyle::SP_MessageBoxWarning)));
     soundFileBox->setText(
         QDir::toNativeSeparators(services.programFolder + QStringLiteral("/ding.wav")));
     bindSettings();
@@ -84,10 +88,18 @@ void MainWindow::bindSettings() {
             {"TextEmailSubject", emailSubjectBox, F::Text, W::EmailOk},
             {"CheckAuth", authenticateBox, F::Check, W::EmailOk},
             {"CheckEmail", sendEmailBox, F::Check, W::Changed},
+            {"KeepWatching", keepWatchingBox, F::Check, W::Changed},
         });
 }
 
 void MainWindow::connectHandlers() {
+    // Not keeping watching, a page that cannot be read halts monitoring: no mark stays.
+    connect(keepWatchingBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on) {
+            m_cycle->unreadable().clear();
+            unreadableChanged();
+        }
+    });
     // A mark ticked or cleared is kept, as an added or removed entry is.
     connect(&m_sites, &SiteListModel::dataChanged, this,
             [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
@@ -350,6 +362,10 @@ bool MainWindow::emailTicked() const {
 PageTextFiles MainWindow::pageTextFiles() const {
     return {saveOriginalBox->isChecked(), originalFileBox->text(), saveChangedBox->isChecked(),
             changedFileBox->text(), appendToFilesButton->isChecked()};
+}
+
+bool MainWindow::keepWatchingTicked() const {
+    return keepWatchingBox->isChecked();
 }
 
 bool MainWindow::playSoundTicked() const {

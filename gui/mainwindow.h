@@ -58,7 +58,8 @@ class MainWindow : public QWidget,
                    public MonitorHost,
                    public AlertHost,
                    public EmailHost,
-                   public TrayRefresh {
+                   public TrayRefresh,
+                   public UnreadableNotices {
     Q_OBJECT
 public:
     explicit MainWindow(const MainWindowServices& services, QWidget* parent = nullptr);
@@ -77,6 +78,7 @@ public:
     // The editor controls as they stand (also for AlertHost and EmailHost).
     SiteOptions editorOptions() const override;
     bool playSoundTicked() const override;
+    bool keepWatchingTicked() const override;
     QString soundFilePath() const override;
     void setStatus(const QString& text) override;
 
@@ -90,6 +92,11 @@ public:
 
     // TrayRefresh: IconTray
     void refreshTray() override;
+
+    // UnreadableNotices
+    void tellUnreadable(const QString& url, const UnreadablePages::Episode& episode) override;
+    void tellReadableAgain(const QString& url) override;
+    void unreadableChanged() override;
 
     AlertDispatcher& alerts() { return m_alerts; }
 
@@ -205,6 +212,7 @@ private:
     QPushButton* emailOptionsButton = nullptr;    // shows the e-mail panel
     QPushButton* pageTextOptionsButton = nullptr; // shows / hides the lower band
     QPushButton* advertButton = nullptr;          // opens the publisher's advert page
+    QCheckBox* keepWatchingBox = nullptr;         // monitoring goes on after alerts and read errors
 
     // E-mail panel (lower band, left)
     QGroupBox* emailFrame = nullptr;

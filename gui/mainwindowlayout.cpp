@@ -166,6 +166,13 @@ void MainWindow::buildLayout() {
                                               120, 1980, 3975, 375);
     pageTextOptionsButton = control<QPushButton>(
         notificationFrame, "Command10", qs("Save Page Text Options"), 120, 2460, 3975, 375);
+    keepWatchingBox =
+        control<QCheckBox>(notificationFrame, "CheckKeepWatching",
+                           qs("Keep watching after alerts and errors"), 120, 2955, 3975, 255);
+    keepWatchingBox->setToolTip(
+        qs("Monitoring stays on after an alert, and a page that cannot be read is tried again at "
+           "the next pass instead of stopping monitoring; you hear of it once it has failed three "
+           "passes in a row, and again when it can be read."));
     advertButton = control<QPushButton>(this, "Command14", QLatin1String(publisher::kAdvertCaption),
                                         12480, 3480, 3735, 495);
 

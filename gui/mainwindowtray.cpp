@@ -2,6 +2,7 @@
 #include "gui/mainwindow.h"
 
 #include "common/publisher.h"
+#include "core/datetimetext.h"
 #include "core/traytip.h"
 
 #include <QLabel>
@@ -10,7 +11,11 @@
 namespace orvedale {
 
 void MainWindow::refreshTray() {
-    m_services.trayIcon.showIcon(trayTipText(statusLabel->text(), urlBox->text()));
+    const int unreadable = m_cycle->unreadable().count();
+    m_services.trayIcon.showIcon(
+        unreadable == 0
+            ? trayTipText(statusLabel->text(), urlBox->text())
+            : QStringLiteral("%1 of the watched pages cannot be read - Orvedale").arg(unreadable));
 }
 
 // At login the tray often comes up after the program: wait for it a while, hidden and
@@ -73,6 +78,35 @@ void MainWindow::showFromTray() {
     }
     raise();
     activateWindow();
+}
+
+// Pages that cannot be read, while monitoring keeps watching.
+
+void MainWindow::tellUnreadable(const QString& url, const UnreadablePages::Episode& episode) {
+    const QString text = QStringLiteral("%1 could not be read since %2: %3")
+                             .arg(url, dateTimeText(episode.since), episode.reason);
+    m_services.notifier.notify(QLatin1String(publisher::kProductName), text);
+    if (emailTicked()) {
+        m_alerts.sendNotice(text);
+    }
+}
+
+void MainWindow::tellReadableAgain(const QString& url) {
+    m_services.notifier.notify(QLatin1String(publisher::kProductName),
+                               QStringLiteral("%1 can be read again").arg(url));
+}
+
+void MainWindow::unreadableChanged() {
+    const UnreadablePages& unreadable = m_cycle->unreadable();
+    for (int position = 0; position < m_sites.count(); ++position) {
+        const int key = m_sites.keyAt(position);
+        const UnreadablePages::Episode* episode = unreadable.episode(key);
+        m_sites.setProblem(key, episode ? QStringLiteral("Could not be read since %1: %2")
+                                              .arg(dateTimeText(episode->since), episode->reason)
+                                        : QString());
+    }
+    m_services.trayIcon.setWarning(unreadable.count() > 0);
+    refreshTray();
 }
 
 } // namespace orvedale

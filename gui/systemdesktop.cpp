@@ -1,6 +1,9 @@
 #include "gui/systemdesktop.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QPainter>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QUrl>
 
@@ -16,7 +19,26 @@ void SystemDesktop::exitNow() {
     std::_Exit(0);
 }
 
-SystemTrayIcon::SystemTrayIcon(const QIcon& icon) : m_icon(new QSystemTrayIcon(icon, this)) {
+namespace {
+
+QIcon withWarningSign(const QIcon& icon) {
+    const QIcon sign = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    QIcon marked;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap = icon.pixmap(size, size);
+        QPainter painter(&pixmap);
+        const int corner = size / 2;
+        painter.drawPixmap(size - corner, size - corner, sign.pixmap(corner, corner));
+        painter.end();
+        marked.addPixmap(pixmap);
+    }
+    return marked;
+}
+
+} // namespace
+
+SystemTrayIcon::SystemTrayIcon(const QIcon& icon)
+    : m_plain(icon), m_warning(withWarningSign(icon)), m_icon(new QSystemTrayIcon(icon, this)) {
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::Context) {
@@ -29,6 +51,10 @@ SystemTrayIcon::~SystemTrayIcon() = default;
 
 bool SystemTrayIcon::isAvailable() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void SystemTrayIcon::setWarning(bool warning) {
+    m_icon->setIcon(warning ? m_warning : m_plain);
 }
 
 void SystemTrayIcon::showIcon(const QString& tip) {

@@ -20,8 +20,11 @@ public:
     ~SystemTrayIcon() override;
     bool isAvailable() const override;
     void showIcon(const QString& tip) override;
+    void setWarning(bool warning) override;
 
 private:
+    QIcon m_plain;
+    QIcon m_warning; // the plain icon with a warning sign in its corner
     QSystemTrayIcon* m_icon;
 };
 

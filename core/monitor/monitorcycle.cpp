@@ -166,14 +166,15 @@ void MonitorCycle::runPass(int& statement) {
 
             statement = kFetch;
             const int entry = m_host.siteKey(position);
-            const SiteOptions fetchOptions = m_host.editorOptions();
-            const FetchResult page = m_services.fetcher.fetch(fetchOptions);
-            if (page.endTick) {
+            const std::optional<FetchResult> page = fetch(entry);
+            if (page && page->endTick) {
                 return;
             }
 
             statement = kNormalise;
-            const QString text = m_services.changeTest.normalise(page.text, m_host.editorOptions());
+            const QString text =
+                page ? m_services.changeTest.normalise(page->text, m_host.editorOptions())
+                     : QString();
 
             statement = kRefreshTray;
             m_services.tray.refreshTray();
@@ -196,6 +197,31 @@ void MonitorCycle::runPass(int& statement) {
         }
         statement = kPause;
         pauseSeconds(m_clock, 1);
+    }
+}
+
+// The page of the loaded entry. Keeping watching, a page that cannot be read is no error: the
+// entry is marked, the user told after some passes, and the pass goes on (nothing to test).
+std::optional<FetchResult> MonitorCycle::fetch(int entry) {
+    const SiteOptions options = m_host.editorOptions();
+    if (!m_host.keepWatchingTicked()) {
+        return m_services.fetcher.fetch(options);
+    }
+    try {
+        FetchResult page = m_services.fetcher.fetch(options);
+        if (m_unreadable.episode(entry)) {
+            if (m_unreadable.read(entry)) {
+                m_services.unreadable.tellReadableAgain(options.url);
+            }
+            m_services.unreadable.unreadableChanged();
+        }
+        return page;
+    } catch (const RuntimeError& error) {
+        if (m_unreadable.failed(entry, error.description(), m_clock.now())) {
+            m_services.unreadable.tellUnreadable(options.url, *m_unreadable.episode(entry));
+        }
+        m_services.unreadable.unreadableChanged();
+        return std::nullopt;
     }
 }
 

@@ -3,8 +3,10 @@
 #include "core/clock.h"
 #include "core/messageboxes.h"
 #include "core/monitor/sitecheck.h"
+#include "core/monitor/unreadablepages.h"
 
 #include <memory>
+#include <optional>
 
 namespace orvedale {
 
@@ -25,6 +27,8 @@ public:
     virtual void loadSite(int position) = 0;
     virtual SiteOptions editorOptions() const = 0;
     virtual bool playSoundTicked() const = 0;
+    // "Keep watching after alerts and errors"
+    virtual bool keepWatchingTicked() const = 0;
     virtual QString soundFilePath() const = 0;
     virtual void setStatus(const QString& text) = 0;
 };
@@ -34,6 +38,7 @@ struct SiteCheckServices {
     ChangeTest& changeTest;
     TrayRefresh& tray;
     AlertDispatch& alerts;
+    UnreadableNotices& unreadable;
 };
 
 // The monitoring clock: counts seconds while on and, when the wait is over, checks every
@@ -54,9 +59,11 @@ public:
     qint64 tickCounter() const { return m_tickCounter; }
     bool isTimerEnabled() const { return m_timer->isEnabled(); }
     bool isPassRunning() const { return m_passRunning; }
+    UnreadablePages& unreadable() { return m_unreadable; }
 
 private:
     void runPass(int& statement);
+    std::optional<FetchResult> fetch(int entry);
     void reenableTimer();
     qint64 secondsToNextWake() const;
     void showMessage(const QString& text);
@@ -68,6 +75,7 @@ private:
     std::unique_ptr<IntervalTimer> m_timer;
     qint64 m_tickCounter = 0;
     bool m_passRunning = false;
+    UnreadablePages m_unreadable;
     bool m_watched = true;
     qint64 m_secondsThisWake = 1; // what the timer's next wake stands for
     QDateTime m_armedAt;          // when the timer was started for it

@@ -26,6 +26,11 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const {
         return item.text.left(kShownCharacters);
     case Qt::CheckStateRole:
         return item.ticked ? Qt::Checked : Qt::Unchecked;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        return m_problems.value(m_keys.at(index.row()));
+    case Qt::DecorationRole:
+        return m_problems.contains(m_keys.at(index.row())) ? m_problemDecoration : QVariant();
     default:
         return {};
     }
@@ -67,6 +72,7 @@ void SiteListModel::append(const SiteItem& item) {
 void SiteListModel::removeAt(int position) {
     beginRemoveRows({}, position, position);
     m_items.removeAt(position);
+    m_problems.remove(m_keys.at(position));
     m_keys.removeAt(position);
     endRemoveRows();
 }
@@ -78,6 +84,21 @@ void SiteListModel::setTicked(int position, bool ticked) {
     m_items[position].ticked = ticked;
     const QModelIndex changed = index(position);
     Q_EMIT dataChanged(changed, changed, {Qt::CheckStateRole});
+}
+
+void SiteListModel::setProblem(int key, const QString& problem) {
+    const qsizetype position = m_keys.indexOf(key);
+    if (position < 0 || m_problems.value(key) == problem) {
+        return;
+    }
+    if (problem.isEmpty()) {
+        m_problems.remove(key);
+    } else {
+        m_problems.insert(key, problem);
+    }
+    const QModelIndex changed = index(int(position));
+    Q_EMIT dataChanged(changed, changed,
+                       {Qt::ToolTipRole, Qt::AccessibleDescriptionRole, Qt::DecorationRole});
 }
 
 } // namespace orvedale

@@ -3,6 +3,7 @@
 #include "core/sites/sitefile.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 
 namespace orvedale {
 
@@ -28,11 +29,17 @@ public:
     void append(const SiteItem& item);
     void removeAt(int position);
     void setTicked(int position, bool ticked);
+    // What is wrong with the entry, for its tool tip and accessible description, with the
+    // decoration that marks it; empty: nothing.
+    void setProblem(int key, const QString& problem);
+    void setProblemDecoration(const QVariant& decoration) { m_problemDecoration = decoration; }
 
 private:
     QVector<SiteItem> m_items;
     QVector<int> m_keys;
     int m_nextKey = 0;
+    QHash<int, QString> m_problems;
+    QVariant m_problemDecoration;
 };
 
 } // namespace orvedale

@@ -225,7 +225,7 @@ protected:
 };
 
 TEST_F(OneLumivarAtATime, ASecondStartBringsTheRunningWindowForwardAndEnds) {
-    // Offscreen has no tray, so the first lies minimized, as the tray button leaves it then.
+    // Offscreen has no tray: the first waits for one, hidden.
     startFirst({s("--minimized")});
     const Finished second = user.run({});
     EXPECT_EQ(second.status, 0);

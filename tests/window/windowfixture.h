@@ -75,8 +75,10 @@ public:
         ++shows;
         this->tip = tip;
     }
+    void setWarning(bool on) override { warning = on; }
     void press() { Q_EMIT buttonPressed(); }
     bool available = true;
+    bool warning = false;
     int shows = 0;
     QString tip;
 };
