@@ -120,3 +120,25 @@ TEST_F(MonitoredPages, APageThatNeedsTooMuchMemoryHaltsMonitoringWithTheFetchSta
     EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
     EXPECT_FALSE(window->cycle().isTimerEnabled());
 }
+
+TEST_F(MonitoredPages, KeepingWatchingAPageThatFailsThenServesIsToldOnceEachWayInBothModes) {
+    for (const bool simpleScan : {true, false}) {
+        const QString path = simpleScan ? s("/raw-flaky") : s("/rendered-flaky");
+        server.route(path, {503, "text/html", "", {}, false});
+        window.reset();
+        notifier.bodies.clear();
+        writeSettings({{s("KeepWatching"), s("1")}});
+        startWith({site(server.url(path), simpleScan)});
+        for (int failing = 0; failing < 4; ++failing) {
+            pass();
+        }
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
+        ASSERT_EQ(notifier.bodies.size(), 1) << simpleScan;
+        EXPECT_TRUE(notifier.bodies[0].startsWith(server.url(path) + s(" could not be read since")))
+            << notifier.bodies[0].toStdString();
+        server.page(path, "<p>back</p>");
+        pass();
+        EXPECT_EQ(notifier.bodies.value(1), server.url(path) + s(" can be read again"));
+        EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
+    }
+}
