@@ -9,6 +9,7 @@
 #include "gui/singleinstance.h"
 #include "gui/systemalertservices.h"
 #include "gui/systemdesktop.h"
+#include "gui/systemnetwork.h"
 #include "gui/widgetmessageboxes.h"
 #include "web/browsercontrol.h"
 #include "web/browserfetcher.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
     SystemDesktop desktop;
     const QIcon icon = productIcon();
     SystemTrayIcon trayIcon(icon);
+    SystemNetwork network(clock);
     QApplication::setWindowIcon(icon);
 
     MainWindow window({clock,
@@ -75,6 +77,7 @@ int main(int argc, char* argv[]) {
                        desktop,
                        trayIcon,
                        &browser,
+                       &network,
                        programFolder,
                        SiteFile::locate(programFolder)});
     messages.setParentWindow(&window);

@@ -244,6 +244,7 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
                        desktop,
                        trayIcon,
                        retrieval ? &retrieval->browser : nullptr,
+                       nullptr,
                        dir.path(),
                        siteFile});
     FirstPaint firstPaint;

@@ -368,6 +368,10 @@ bool MainWindow::keepWatchingTicked() const {
     return keepWatchingBox->isChecked();
 }
 
+bool MainWindow::isNetworkDown() const {
+    return m_services.network && m_services.network->isDown();
+}
+
 bool MainWindow::playSoundTicked() const {
     return playSoundBox->isChecked();
 }

@@ -5,6 +5,7 @@
 #include "core/mail/smtpemailsender.h"
 #include "core/messageboxes.h"
 #include "core/monitor/monitorcycle.h"
+#include "core/monitor/networkstate.h"
 #include "core/settingsstore.h"
 #include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
@@ -49,6 +50,7 @@ struct MainWindowServices {
     Desktop& desktop;
     TrayIcon& trayIcon;
     BrowserControl* browser; // the page the web display shows; none in some tests
+    NetworkState* network;   // none: the network counts as up
     QString programFolder;
     QString siteFilePath;
 };
@@ -79,6 +81,7 @@ public:
     SiteOptions editorOptions() const override;
     bool playSoundTicked() const override;
     bool keepWatchingTicked() const override;
+    bool isNetworkDown() const override;
     QString soundFilePath() const override;
     void setStatus(const QString& text) override;
 

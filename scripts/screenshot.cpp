@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
                        desktop,
                        trayIcon,
                        nullptr,
+                       nullptr,
                        QStringLiteral("/opt/orvedale"),
                        siteFile});
     window.findChild<QLabel*>(QStringLiteral("Label44"))

@@ -126,6 +126,13 @@ void MonitorCycle::tick(qint64 seconds) {
             return;
         }
 
+        // Keeping watching, a pass waits for the network rather than find no page readable.
+        if (m_host.keepWatchingTicked() && m_host.isNetworkDown()) {
+            m_host.setStatus(QStringLiteral("Waiting for the network"));
+            reenableTimer();
+            return;
+        }
+
         statement = kResetBeforePass;
         m_tickCounter = 0;
 

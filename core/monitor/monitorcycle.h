@@ -29,6 +29,7 @@ public:
     virtual bool playSoundTicked() const = 0;
     // "Keep watching after alerts and errors"
     virtual bool keepWatchingTicked() const = 0;
+    virtual bool isNetworkDown() const = 0;
     virtual QString soundFilePath() const = 0;
     virtual void setStatus(const QString& text) = 0;
 };

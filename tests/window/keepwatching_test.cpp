@@ -6,6 +6,7 @@
 #include "tests/window/windowfixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListView>
 #include <QRadioButton>
 
@@ -133,4 +134,18 @@ TEST_F(KeepWatching, AfterAHitMonitoringGoesOnAndAFurtherChangeAlertsAgain) {
     ASSERT_EQ(told("Site Changed").size(), 2);
     EXPECT_EQ(window->alerts().alertWindow()->alertText(),
               told("Site Changed").last().section(QLatin1Char('\n'), 0, 0));
+}
+
+TEST_F(KeepWatching, APassThatComesDueWithoutANetworkWaitsForItAndCountsNoFailure) {
+    pages = {{s("http://a.test/"), s("page A")}, {s("http://b.test/"), s("page B")}};
+    network.down = true;
+    start(true);
+    clock.advanceSeconds(300);
+    EXPECT_TRUE(fetcher.calls.empty());
+    EXPECT_EQ(control<QLabel>("Label44")->text(), s("Waiting for the network"));
+    EXPECT_TRUE(entryData(0, Qt::ToolTipRole).toString().isEmpty());
+    network.down = false;
+    clock.advanceSeconds(1);
+    EXPECT_EQ(fetcher.urls(), (QStringList{s("http://a.test/"), s("http://b.test/")}));
+    EXPECT_TRUE(messages.shown.empty());
 }

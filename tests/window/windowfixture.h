@@ -103,6 +103,12 @@ public:
     int mails = 0;
 };
 
+class FakeNetwork final : public NetworkState {
+public:
+    bool isDown() const override { return down; }
+    bool down = false;
+};
+
 class RecordingNotifier final : public DesktopNotifier {
 public:
     void notify(const QString&, const QString& body) override { bodies << body; }
@@ -147,6 +153,7 @@ protected:
     RecordingNotifier notifier;
     FakeDesktop desktop;
     FakeTrayIcon trayIcon;
+    FakeNetwork network;
     BrowserControl* browser = nullptr; // set before startWindow for tests of the web display
     bool realEmail = false;            // mail through SMTP instead of counting
     bool siteListElsewhere = false;    // not in the program's folder
