@@ -1,0 +1,238 @@
+// A soak of "Keep watching": many passes over 50 pages on a local server that change and fail
+// at random (seeded), read in Simple Scan mode through the real window, change test and
+// retrieval, with time compressed (W = 1, a clock that jumps). Prints missed changes and false
+// alerts (goal 0 each), notifications per failure episode of three passes or more (goal 1 + 1)
+// and memory from pass 100 to the last (goal under +5 %).
+// Usage: orvedale_soak_bench [passes] [seed]   (default 1000 passes, seed 1)
+#include "core/monitor/changetester.h"
+#include "core/monitor/simplescanfetcher.h"
+#include "core/settingsstore.h"
+#include "core/sites/siteentry.h"
+#include "core/sites/sitefile.h"
+#include "gui/mainwindow.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/httptestserver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <random>
+#include <unistd.h>
+
+using namespace orvedale;
+
+namespace {
+
+constexpr int kPages = 50;
+
+class SilentMessages final : public MessageBoxes {
+public:
+    void showMessage(const QString& text, const QString&) override {
+        ++shown;
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool askYesNo(const QString&, const QString&) override { return true; }
+    int shown = 0;
+};
+
+class NoSound final : public SoundPlayerLauncher {
+public:
+    bool start(const QString&) override { return true; }
+};
+
+class NoMail final : public EmailSender {
+public:
+    void sendEmail(const QString&) override {}
+};
+
+class CountingNotifier final : public DesktopNotifier {
+public:
+    void notify(const QString&, const QString& body) override {
+        const QString url = body.section(QLatin1Char(' '), 0, 0);
+        if (body.contains(QLatin1String(" Site Changed at "))) {
+            ++alerts[url];
+        } else if (body.contains(QLatin1String(" could not be read since "))) {
+            ++down[url];
+        } else if (body.endsWith(QLatin1String(" can be read again"))) {
+            ++up[url];
+        }
+    }
+    QHash<QString, int> alerts, down, up;
+};
+
+class NoDesktop final : public Desktop {
+public:
+    void openInBrowser(const QString&) override {}
+    void exitNow() override {}
+};
+
+class NoTray final : public TrayIcon {
+public:
+    bool isAvailable() const override { return true; }
+    void showIcon(const QString&) override {}
+    void setWarning(bool) override {}
+};
+
+// Simple Scan, noting what each read gave: the changes the window should alert, and the runs
+// of failed reads.
+class NotingFetcher final : public PageFetcher {
+public:
+    FetchResult fetch(const SiteOptions& site) override {
+        Page& page = pages[site.url];
+        try {
+            QString text = simpleScan.fetch(site.url);
+            if (page.read && *page.read != text) {
+                ++expectedAlerts[site.url];
+            }
+            page.read = text;
+            if (page.failedInARow >= UnreadablePages::kPassesBeforeTelling) {
+                ++longEpisodesEnded;
+            }
+            page.failedInARow = 0;
+            return {text, false};
+        } catch (const RuntimeError&) {
+            if (++page.failedInARow == UnreadablePages::kPassesBeforeTelling) {
+                ++longEpisodes;
+            }
+            throw;
+        }
+    }
+    struct Page {
+        std::optional<QString> read;
+        int failedInARow = 0;
+    };
+    SimpleScanFetcher simpleScan{{2000}};
+    QHash<QString, Page> pages;
+    QHash<QString, int> expectedAlerts;
+    int longEpisodes = 0;
+    int longEpisodesEnded = 0;
+};
+
+double residentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    return double(statm.readLine().split(' ').value(1).toLongLong()) *
+           double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+int sum(const QHash<QString, int>& counts) {
+    int total = 0;
+    for (const int count : counts) {
+        total += count;
+    }
+    return total;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int passes = argc > 1 ? std::atoi(argv[1]) : 1000;
+    std::mt19937 random(argc > 2 ? unsigned(std::atoi(argv[2])) : 1u);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+
+    testing::HttpTestServer server;
+    QTemporaryDir dir;
+    QVector<SiteItem> items;
+    std::vector<int> versions(kPages, 0);
+    std::vector<int> failingFor(kPages, 0); // passes left in a failure episode
+    const auto path = [](int page) { return QStringLiteral("/page%1").arg(page); };
+    const auto serve = [&](int page) {
+        if (failingFor[page] > 0) {
+            server.route(path(page), {503, "text/html", "", {}, false});
+        } else {
+            server.page(path(page), "<html><body><p>Page " + QByteArray::number(page) +
+                                        ", version " + QByteArray::number(versions[page]) +
+                                        "</p></body></html>");
+        }
+    };
+    for (int page = 0; page < kPages; ++page) {
+        SiteOptions options;
+        options.url = server.url(path(page));
+        options.simpleScan = true;
+        items.append({encodeSiteEntry(options), true});
+        serve(page);
+    }
+    const QString siteFile = dir.filePath(QStringLiteral("data.txt"));
+    SiteFile(siteFile).save(items);
+    SettingsStore settings(dir.filePath(QStringLiteral("s.conf")));
+    for (const auto& [key, value] : {std::pair{"TextWhen", "1"}, {"c2", "0"}, {"c3", "0"}}) {
+        settings.write(QLatin1String(key), QLatin1String(value));
+    }
+
+    testing::FakeClock clock;
+    SilentMessages messages;
+    NotingFetcher fetcher;
+    ChangeTester changeTest(messages);
+    NoSound sound;
+    NoMail mail;
+    CountingNotifier notifier;
+    NoDesktop desktop;
+    NoTray tray;
+    MainWindow window({clock,
+                       messages,
+                       settings,
+                       fetcher,
+                       changeTest,
+                       sound,
+                       &mail,
+                       {},
+                       notifier,
+                       desktop,
+                       tray,
+                       nullptr,
+                       nullptr,
+                       dir.path(),
+                       siteFile});
+    window.findChild<QCheckBox*>(QStringLiteral("CheckKeepWatching"))->setChecked(true);
+    window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click(); // asks, answered yes
+
+    double atPass100 = 0;
+    for (int pass = 1; pass <= passes; ++pass) {
+        for (int page = 0; page < kPages; ++page) {
+            if (failingFor[page] > 0) {
+                --failingFor[page];
+            } else if (chance(random) < 0.01) {
+                failingFor[page] = 1 + int(chance(random) * 6); // 1 to 6 passes
+            }
+            if (chance(random) < 0.03) {
+                ++versions[page];
+            }
+            serve(page);
+        }
+        // One tick ends the wait; the pass then pauses a second after each entry.
+        clock.advanceSeconds(1 + kPages);
+        if (pass == 100) {
+            atPass100 = residentMegabytes();
+        }
+    }
+    const double atEnd = residentMegabytes();
+
+    int missed = 0;
+    int falseAlerts = 0;
+    for (auto it = fetcher.expectedAlerts.cbegin(); it != fetcher.expectedAlerts.cend(); ++it) {
+        const int alerted = notifier.alerts.value(it.key());
+        missed += std::max(it.value() - alerted, 0);
+    }
+    for (auto it = notifier.alerts.cbegin(); it != notifier.alerts.cend(); ++it) {
+        falseAlerts += std::max(it.value() - fetcher.expectedAlerts.value(it.key()), 0);
+    }
+    std::printf("%d passes over %d pages (Simple Scan, Keep watching, W = 1): %d reads\n", passes,
+                kPages, passes * kPages);
+    std::printf("changes read: %d; alerts: %d; missed changes: %d; false alerts: %d\n",
+                sum(fetcher.expectedAlerts), sum(notifier.alerts), missed, falseAlerts);
+    std::printf("failure episodes of 3 passes or more: %d (%d ended); notifications: %d "
+                "'could not be read', %d 'can be read again'; message boxes: %d\n",
+                fetcher.longEpisodes, fetcher.longEpisodesEnded, sum(notifier.down),
+                sum(notifier.up), messages.shown);
+    std::printf("memory: %.1f MB at pass 100, %.1f MB at pass %d (%+.1f %%)\n", atPass100, atEnd,
+                passes, 100.0 * (atEnd - atPass100) / atPass100);
+    return 0;
+}
