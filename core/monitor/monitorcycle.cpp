@@ -224,6 +224,9 @@ std::optional<FetchResult> MonitorCycle::fetch(int entry) {
         }
         return page;
     } catch (const RuntimeError& error) {
+        if (!m_host.isSiteListed(entry)) {
+            return std::nullopt; // removed while its page was read
+        }
         if (m_unreadable.failed(entry, error.description(), m_clock.now())) {
             m_services.unreadable.tellUnreadable(options.url, *m_unreadable.episode(entry));
         }
