@@ -96,8 +96,8 @@ void MainWindow::connectHandlers() {
     // Not keeping watching, a page that cannot be read halts monitoring: no mark stays.
     connect(keepWatchingBox, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) {
-            m_cycle->unreadable().clear();
-            unreadableChanged();
+            m_cycle->forgetFailures();
+            entriesChanged();
         }
     });
     // A mark ticked or cleared is kept, as an added or removed entry is.

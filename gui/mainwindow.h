@@ -99,7 +99,7 @@ public:
     // UnreadableNotices
     void tellUnreadable(const QString& url, const UnreadablePages::Episode& episode) override;
     void tellReadableAgain(const QString& url) override;
-    void unreadableChanged() override;
+    void entriesChanged() override;
 
     AlertDispatcher& alerts() { return m_alerts; }
 

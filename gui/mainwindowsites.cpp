@@ -90,10 +90,10 @@ void MainWindow::onRemoveItTriggered() {
     }
     const int position = highlighted.first().row();
     m_services.changeTest.forget(m_sites.keyAt(position));
-    m_cycle->unreadable().forget(m_sites.keyAt(position));
+    m_cycle->forget(m_sites.keyAt(position));
     m_sites.removeAt(position);
     siteList->selectionModel()->clear();
-    unreadableChanged();
+    entriesChanged();
     saveSiteFile();
 }
 

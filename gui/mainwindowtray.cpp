@@ -80,7 +80,7 @@ void MainWindow::showFromTray() {
     activateWindow();
 }
 
-// Pages that cannot be read, while monitoring keeps watching.
+// Pages that cannot be read while monitoring keeps watching, and what each entry last saw.
 
 void MainWindow::tellUnreadable(const QString& url, const UnreadablePages::Episode& episode) {
     const QString text = QStringLiteral("%1 could not be read since %2: %3")
@@ -96,7 +96,7 @@ void MainWindow::tellReadableAgain(const QString& url) {
                                QStringLiteral("%1 can be read again").arg(url));
 }
 
-void MainWindow::unreadableChanged() {
+void MainWindow::entriesChanged() {
     const UnreadablePages& unreadable = m_cycle->unreadable();
     for (int position = 0; position < m_sites.count(); ++position) {
         const int key = m_sites.keyAt(position);
@@ -104,6 +104,9 @@ void MainWindow::unreadableChanged() {
         m_sites.setProblem(key, episode ? QStringLiteral("Could not be read since %1: %2")
                                               .arg(dateTimeText(episode->since), episode->reason)
                                         : QString());
+        const std::optional<QDateTime> hit = m_cycle->lastHit(key);
+        m_sites.setNote(key, hit ? QStringLiteral("Last change seen at %1").arg(dateTimeText(*hit))
+                                 : QString());
     }
     m_services.trayIcon.setWarning(unreadable.count() > 0);
     refreshTray();

@@ -195,7 +195,9 @@ void MonitorCycle::runPass(int& statement) {
                     return;
                 }
                 if (outcome == TestOutcome::Hit) {
+                    m_lastHits.insert(entry, m_clock.now());
                     m_services.alerts.raiseAlert();
+                    m_services.unreadable.entriesChanged();
                 }
             }
 
@@ -220,7 +222,7 @@ std::optional<FetchResult> MonitorCycle::fetch(int entry) {
             if (m_unreadable.read(entry)) {
                 m_services.unreadable.tellReadableAgain(options.url);
             }
-            m_services.unreadable.unreadableChanged();
+            m_services.unreadable.entriesChanged();
         }
         return page;
     } catch (const RuntimeError& error) {
@@ -230,9 +232,19 @@ std::optional<FetchResult> MonitorCycle::fetch(int entry) {
         if (m_unreadable.failed(entry, error.description(), m_clock.now())) {
             m_services.unreadable.tellUnreadable(options.url, *m_unreadable.episode(entry));
         }
-        m_services.unreadable.unreadableChanged();
+        m_services.unreadable.entriesChanged();
         return std::nullopt;
     }
+}
+
+std::optional<QDateTime> MonitorCycle::lastHit(int entry) const {
+    const auto found = m_lastHits.constFind(entry);
+    return found == m_lastHits.constEnd() ? std::nullopt : std::optional<QDateTime>(*found);
+}
+
+void MonitorCycle::forget(int entry) {
+    m_unreadable.forget(entry);
+    m_lastHits.remove(entry);
 }
 
 void MonitorCycle::reenableTimer() {

@@ -5,6 +5,8 @@
 #include "core/monitor/sitecheck.h"
 #include "core/monitor/unreadablepages.h"
 
+#include <QHash>
+
 #include <memory>
 #include <optional>
 
@@ -60,7 +62,12 @@ public:
     qint64 tickCounter() const { return m_tickCounter; }
     bool isTimerEnabled() const { return m_timer->isEnabled(); }
     bool isPassRunning() const { return m_passRunning; }
-    UnreadablePages& unreadable() { return m_unreadable; }
+    // What monitoring keeps of an entry beside the change test's texts: whether its page can be
+    // read, and when it last hit.
+    const UnreadablePages& unreadable() const { return m_unreadable; }
+    std::optional<QDateTime> lastHit(int entry) const;
+    void forget(int entry);
+    void forgetFailures() { m_unreadable.clear(); }
 
 private:
     void runPass(int& statement);
@@ -77,6 +84,7 @@ private:
     qint64 m_tickCounter = 0;
     bool m_passRunning = false;
     UnreadablePages m_unreadable;
+    QHash<int, QDateTime> m_lastHits; // by entry key
     bool m_watched = true;
     qint64 m_secondsThisWake = 1; // what the timer's next wake stands for
     QDateTime m_armedAt;          // when the timer was started for it

@@ -40,8 +40,8 @@ public:
     virtual ~UnreadableNotices() = default;
     virtual void tellUnreadable(const QString& url, const UnreadablePages::Episode& episode) = 0;
     virtual void tellReadableAgain(const QString& url) = 0;
-    // An entry became unreadable or readable: its mark and the tray follow.
-    virtual void unreadableChanged() = 0;
+    // An entry became unreadable or readable again, or hit: its mark and the tray follow.
+    virtual void entriesChanged() = 0;
 };
 
 } // namespace orvedale

@@ -27,8 +27,10 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
         return item.ticked ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
-    case Qt::AccessibleDescriptionRole:
-        return m_problems.value(m_keys.at(index.row()));
+    case Qt::AccessibleDescriptionRole: {
+        const int key = m_keys.at(index.row());
+        return m_problems.contains(key) ? m_problems.value(key) : m_notes.value(key);
+    }
     case Qt::DecorationRole:
         return m_problems.contains(m_keys.at(index.row())) ? m_problemDecoration : QVariant();
     default:
@@ -73,6 +75,7 @@ void SiteListModel::removeAt(int position) {
     beginRemoveRows({}, position, position);
     m_items.removeAt(position);
     m_problems.remove(m_keys.at(position));
+    m_notes.remove(m_keys.at(position));
     m_keys.removeAt(position);
     endRemoveRows();
 }
@@ -87,14 +90,22 @@ void SiteListModel::setTicked(int position, bool ticked) {
 }
 
 void SiteListModel::setProblem(int key, const QString& problem) {
+    setText(m_problems, key, problem);
+}
+
+void SiteListModel::setNote(int key, const QString& note) {
+    setText(m_notes, key, note);
+}
+
+void SiteListModel::setText(QHash<int, QString>& texts, int key, const QString& text) {
     const qsizetype position = m_keys.indexOf(key);
-    if (position < 0 || m_problems.value(key) == problem) {
+    if (position < 0 || texts.value(key) == text) {
         return;
     }
-    if (problem.isEmpty()) {
-        m_problems.remove(key);
+    if (text.isEmpty()) {
+        texts.remove(key);
     } else {
-        m_problems.insert(key, problem);
+        texts.insert(key, text);
     }
     const QModelIndex changed = index(int(position));
     Q_EMIT dataChanged(changed, changed,

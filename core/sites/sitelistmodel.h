@@ -32,13 +32,18 @@ public:
     // What is wrong with the entry, for its tool tip and accessible description, with the
     // decoration that marks it; empty: nothing.
     void setProblem(int key, const QString& problem);
+    // A remark on the entry for its tool tip when nothing is wrong; empty: none.
+    void setNote(int key, const QString& note);
     void setProblemDecoration(const QVariant& decoration) { m_problemDecoration = decoration; }
 
 private:
+    void setText(QHash<int, QString>& texts, int key, const QString& text);
+
     QVector<SiteItem> m_items;
     QVector<int> m_keys;
     int m_nextKey = 0;
     QHash<int, QString> m_problems;
+    QHash<int, QString> m_notes;
     QVariant m_problemDecoration;
 };
 

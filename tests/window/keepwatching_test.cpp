@@ -125,6 +125,12 @@ TEST_F(KeepWatching, AfterAHitMonitoringGoesOnAndAFurtherChangeAlertsAgain) {
     pass();
     ASSERT_EQ(told("Site Changed").size(), 1);
     EXPECT_TRUE(on());
+    // The entry says when it last changed; the other says nothing.
+    EXPECT_EQ(entryData(0, Qt::ToolTipRole).toString(),
+              s("Last change seen at ") +
+                  window->alerts().alertWindow()->alertText().section(s(" Site Changed at "), 1));
+    EXPECT_TRUE(entryData(0, Qt::DecorationRole).isNull());
+    EXPECT_TRUE(entryData(1, Qt::ToolTipRole).toString().isEmpty());
     EXPECT_TRUE(window->cycle().isTimerEnabled());
     pass();
     EXPECT_EQ(told("Site Changed").size(), 1);
