@@ -47,6 +47,7 @@ public:
 class NoMail final : public EmailSender {
 public:
     void sendEmail(const QString&) override {}
+    void sendNotice(const QString&, const QString&) override {}
 };
 
 class CountingNotifier final : public DesktopNotifier {

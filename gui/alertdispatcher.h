@@ -54,8 +54,9 @@ public:
     void raiseAlert() override;
     // SendEmail for "Send Test Email": no page changed, so "%CHANGES%" stays empty.
     void sendTestEmail() { m_services.email.sendEmail({}); }
-    // A mail of the user's own form, with `text` for "%CHANGES%".
-    void sendNotice(const QString& text) { m_services.email.sendEmail(text); }
+    void sendNotice(const QString& subject, const QString& text) {
+        m_services.email.sendNotice(subject, text);
+    }
 
     // The open alert window, if any.
     AlertWindow* alertWindow() const {

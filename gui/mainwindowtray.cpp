@@ -87,7 +87,7 @@ void MainWindow::tellUnreadable(const QString& url, const UnreadablePages::Episo
                              .arg(url, dateTimeText(episode.since), episode.reason);
     m_services.notifier.notify(QLatin1String(publisher::kProductName), text);
     if (emailTicked()) {
-        m_alerts.sendNotice(text);
+        m_alerts.sendNotice(QStringLiteral("Orvedale: %1 cannot be read").arg(url), text);
     }
 }
 

@@ -17,6 +17,8 @@ public:
     virtual ~EmailSender() = default;
     // `changes` fills "%CHANGES%": what changed on the page, empty for a test mail.
     virtual void sendEmail(const QString& changes) = 0;
+    // A mail of Orvedale's own to the same address, not the user's form for a change.
+    virtual void sendNotice(const QString& subject, const QString& text) = 0;
 };
 
 // A notification in the desktop's own notification area, where the desktop has one.

@@ -21,14 +21,28 @@ SmtpEmailSender::SmtpEmailSender(EmailHost& host, Clock& clock, MessageBoxes& me
 void SmtpEmailSender::sendEmail(const QString& changes) {
     EmailSettings email = m_host.emailSettings();
     const SiteOptions site = m_host.editorOptions();
-    SmtpSettings settings{email.server, email.authenticate, email.userName, email.password,
-                          m_transport};
     const auto now = [this] { return dateTimeText(m_clock.now()); };
     MailContent content;
     content.from = email.from;
     content.to = email.to;
     content.subject = expandPlaceholders(email.subject, site.url, now, site.scanText, changes);
     content.body = expandPlaceholders(email.message, site.url, now, site.scanText, changes);
+    send(email, content);
+}
+
+void SmtpEmailSender::sendNotice(const QString& subject, const QString& text) {
+    EmailSettings email = m_host.emailSettings();
+    MailContent content;
+    content.from = email.from;
+    content.to = email.to;
+    content.subject = subject;
+    content.body = text;
+    send(email, content);
+}
+
+void SmtpEmailSender::send(const EmailSettings& email, const MailContent& content) {
+    SmtpSettings settings{email.server, email.authenticate, email.userName, email.password,
+                          m_transport};
     const QString domain = content.from.section(QLatin1Char('@'), 1).trimmed();
     const QByteArray messageId =
         QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@" +

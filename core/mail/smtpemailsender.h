@@ -2,6 +2,7 @@
 
 #include "core/alerts/alertservices.h"
 #include "core/clock.h"
+#include "core/mail/mailmessage.h"
 #include "core/mail/smtptransport.h"
 #include "core/messageboxes.h"
 #include "core/sites/siteentry.h"
@@ -35,8 +36,11 @@ public:
     SmtpEmailSender(EmailHost& host, Clock& clock, MessageBoxes& messages,
                     MailTransportOptions transport = {});
     void sendEmail(const QString& changes) override;
+    void sendNotice(const QString& subject, const QString& text) override;
 
 private:
+    void send(const EmailSettings& email, const MailContent& content);
+
     EmailHost& m_host;
     Clock& m_clock;
     MessageBoxes& m_messages;

@@ -236,3 +236,20 @@ TEST_F(Email, AnAlertSendsTheMailAndOpensItsWindowEvenWhenTheMailFails) {
     ASSERT_NE(window->alerts().alertWindow(), nullptr);
     EXPECT_TRUE(window->alerts().alertWindow()->isVisible());
 }
+
+TEST_F(Email, APageThatCannotBeReadIsToldInAMailOfItsOwnNotTheChangeForm) {
+    SmtpTestServer server(SmtpTestServer::Security::StartTls);
+    useServer(server, true);
+    control<QCheckBox>("CheckEmail")->setChecked(true);
+    UnreadablePages::Episode episode;
+    episode.since = clock.now();
+    episode.reason = s("http://shop.test/item could not be read: net::ERR_CONNECTION_REFUSED");
+    window->tellUnreadable(s("http://shop.test/item"), episode);
+    ASSERT_EQ(server.mails().size(), 1);
+    const QByteArray& mail = server.mails()[0];
+    EXPECT_TRUE(mail.contains("Subject: Orvedale: http://shop.test/item cannot be read\r\n"))
+        << mail.constData();
+    EXPECT_TRUE(mail.contains("could not be read since 12/16/26 9:00:00 AM"));
+    EXPECT_FALSE(mail.contains("Changed:"));
+    EXPECT_TRUE(messages.shown.empty());
+}

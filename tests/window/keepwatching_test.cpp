@@ -92,7 +92,8 @@ TEST_F(KeepWatching, APageThatCannotBeReadIsMarkedToldOnceAfterThreePassesAndOnc
     pass();
     pass();
     EXPECT_EQ(told("could not be read since").size(), 1);
-    EXPECT_EQ(email.mails, 1);
+    EXPECT_EQ(email.notices, QStringList{s("Orvedale: http://a.test/ cannot be read")});
+    EXPECT_EQ(email.mails, 0); // no mail of the user's form for a change
     pass();
     EXPECT_EQ(told("could not be read since").size(), 1);
 

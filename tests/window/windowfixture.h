@@ -99,6 +99,8 @@ public:
         ++mails;
         this->changes << changes;
     }
+    void sendNotice(const QString& subject, const QString&) override { notices << subject; }
+    QStringList notices;
     QStringList changes;
     int mails = 0;
 };
