@@ -148,9 +148,9 @@ QByteArray listingPage() {
     return html + "</table></body></html>";
 }
 
-// A specification on one page: about 12 MB of headings, paragraphs and tables.
-QByteArray specificationPage() {
-    QByteArray html = "<html><head><title>Specification</title></head><body>\n";
+// A long reference manual on one page: about 12 MB of headings, paragraphs and tables.
+QByteArray manualPage() {
+    QByteArray html = "<html><head><title>Manual</title></head><body>\n";
     for (int section = 1; html.size() < 12 * 1000 * 1000; ++section) {
         html += "<h2 id=\"s" + QByteArray::number(section) + "\">" + QByteArray::number(section) +
                 ". " + words(5, section) + "</h2>\n";
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
         server.page(QStringLiteral("/small"), "<html><body><p>A small page</p></body></html>");
         server.page(QStringLiteral("/1m"), paragraphs(1 << 20));
         server.page(QStringLiteral("/listing"), listingPage());
-        server.page(QStringLiteral("/specification"), specificationPage());
+        server.page(QStringLiteral("/manual"), manualPage());
         server.page(QStringLiteral("/20m"), paragraphs(20 << 20));
         // The server writes the content type into its header as it stands.
         server.route(QStringLiteral("/bomb"),
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
     }
 
     for (const auto& [path, what] : {std::pair{"/listing", "5 MB listing (2.7 M chars):"},
-                                     {"/specification", "12 MB specification:"},
+                                     {"/manual", "12 MB one-page manual:"},
                                      {"/20m", "20 MB of paragraphs:"},
                                      {"/bomb", "1 GiB deflate bomb:"}}) {
         printPeaks(browser, browserFetcher, url(path), what);
