@@ -142,12 +142,12 @@ void BrowserFetcher::waitForQuietText(const Fetch& fetch) {
     const QString script = textSignatureScript(fetch.selector);
     QElapsedTimer sinceLoad;
     sinceLoad.start();
-    QVariant signature;
+    QVariant signature; // none yet: the first answer counts as a change
     qint64 changedAt = 0;
-    for (bool first = true; !latest.hasExpired(); first = false) {
+    while (!latest.hasExpired()) {
         std::optional<QVariant> now = m_browser.evaluate(script, fetch.read);
         throwIfUnanswered(fetch, now.has_value());
-        if (first || *now != signature) {
+        if (*now != signature) {
             signature = std::move(*now);
             changedAt = sinceLoad.elapsed();
         }

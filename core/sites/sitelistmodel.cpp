@@ -98,8 +98,12 @@ void SiteListModel::setNote(int key, const QString& note) {
 }
 
 void SiteListModel::setText(QHash<int, QString>& texts, int key, const QString& text) {
+    // Asked for every entry whenever one changes: the common case must not look through the list.
+    if (texts.value(key) == text) {
+        return;
+    }
     const qsizetype position = m_keys.indexOf(key);
-    if (position < 0 || texts.value(key) == text) {
+    if (position < 0) {
         return;
     }
     if (text.isEmpty()) {
