@@ -9,7 +9,7 @@ deb=orvedale_${version}_amd64.deb
 [ -f "$deb" ] || { echo "FAIL: no $deb"; ls ./*.deb; exit 1; }
 depends=$(dpkg-deb --field "$deb" Depends)
 failed=0
-for need in gstreamer1.0-plugins-good xdg-utils fonts-liberation2 qt6-wayland libqt6webenginecore6 \
+for need in gstreamer1.0-plugins-good xdg-utils fonts-liberation2 qt6-wayland libqt6sql6-sqlite libqt6webenginecore6 \
             libqt6widgets6 libcurl4 libgstreamer1.0-0; do
   grep -qE "(^|, )$need( |,|$)" <<<"$depends" || { echo "FAIL: $deb does not depend on $need"; failed=1; }
 done

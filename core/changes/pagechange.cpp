@@ -202,4 +202,29 @@ QString mailChanges(const PageChange& change) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
+ChangedWords changedWords(const PageChange& change) {
+    switch (change.kind) {
+    case PageChange::Kind::TextFound:
+        return {cut(oneLine(change.scanText), kMailChars), {}};
+    case PageChange::Kind::TextMissing:
+        return {{}, cut(oneLine(change.scanText), kMailChars)};
+    case PageChange::Kind::Difference:
+        break;
+    }
+    QStringList added;
+    QStringList removed;
+    qsizetype size = 0;
+    for (const DiffHunk& hunk : change.diff.hunks) {
+        const HunkText text = textOf(hunk);
+        added << text.added;
+        removed << text.removed;
+        size += text.added.join(QString()).size() + text.removed.join(QString()).size();
+        if (size > 2 * kMailChars) {
+            break; // enough for both cuts
+        }
+    }
+    return {cut(added.join(QStringLiteral(" … ")), kMailChars),
+            cut(removed.join(QStringLiteral(" … ")), kMailChars)};
+}
+
 } // namespace orvedale

@@ -32,4 +32,12 @@ QString firstChange(const PageChange& change);
 // at most 2,000 characters, then "… and N more changes".
 QString mailChanges(const PageChange& change);
 
+// Every added and every removed run, each list joined by " … ", at most 2,000 characters each:
+// for the history's export. A text found counts as added, a text missing as removed.
+struct ChangedWords {
+    QString added;
+    QString removed;
+};
+ChangedWords changedWords(const PageChange& change);
+
 } // namespace orvedale

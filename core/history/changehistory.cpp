@@ -1,0 +1,535 @@
+#include "core/history/changehistory.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <atomic>
+#include <cstdio>
+
+namespace orvedale {
+namespace {
+
+// Fast enough for a 10 MB page at an alert; text still shrinks to about a third.
+constexpr int kCompressionLevel = 1;
+
+// SQLite's primary result codes that mean the file is not a usable database.
+constexpr int kCorrupt = 11;
+constexpr int kNotADatabase = 26;
+
+const char* const kSchema[] = {
+    "CREATE TABLE entries(id INTEGER PRIMARY KEY, url TEXT NOT NULL, simple_scan INTEGER NOT "
+    "NULL, remove_space INTEGER NOT NULL, remove_returns INTEGER NOT NULL, any_change INTEGER "
+    "NOT NULL, specific_text INTEGER NOT NULL, scan_text TEXT NOT NULL, if_found INTEGER NOT "
+    "NULL, if_not_found INTEGER NOT NULL, selector TEXT NOT NULL, UNIQUE(url, simple_scan, "
+    "remove_space, remove_returns, any_change, specific_text, scan_text, if_found, if_not_found, "
+    "selector))",
+    // A text is kept once however many records name it: a change's text read is the next
+    // change's text remembered.
+    "CREATE TABLE texts(id INTEGER PRIMARY KEY, digest BLOB NOT NULL UNIQUE, bytes INTEGER NOT "
+    "NULL, body BLOB NOT NULL)",
+    // kind 0: a change; 1: a page that could not be read from `at` until `until`.
+    "CREATE TABLE events(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, at INTEGER NOT NULL, "
+    "until INTEGER, entry INTEGER NOT NULL REFERENCES entries(id), summary TEXT NOT NULL, added "
+    "TEXT NOT NULL, removed TEXT NOT NULL, before_text INTEGER REFERENCES texts(id), after_text "
+    "INTEGER REFERENCES texts(id))",
+    "CREATE INDEX events_by_entry ON events(entry, id)",
+    "CREATE INDEX events_by_time ON events(at, id)",
+    "CREATE INDEX events_by_before ON events(before_text)",
+    "CREATE INDEX events_by_after ON events(after_text)",
+};
+
+QString newConnectionName() {
+    static std::atomic<int> next{0};
+    return QStringLiteral("orvedale-history-%1").arg(next++);
+}
+
+int primaryCode(const QSqlError& error) {
+    return error.nativeErrorCode().toInt() & 0xff;
+}
+
+QString unpackText(const QByteArray& body) {
+    return QString::fromUtf8(qUncompress(body));
+}
+
+qint64 msecs(const QDateTime& time) {
+    return time.toMSecsSinceEpoch();
+}
+
+QDateTime fromMsecs(const QVariant& value) {
+    return QDateTime::fromMSecsSinceEpoch(value.toLongLong());
+}
+
+// A null text would be bound as SQL's NULL.
+QString text(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QVariantList entryValues(const SiteOptions& entry) {
+    return {text(entry.url),
+            int(entry.simpleScan),
+            int(entry.removeSpace),
+            int(entry.removeCarriageReturns),
+            int(entry.notifyAnyChange),
+            int(entry.notifySpecificText),
+            text(entry.scanText),
+            int(entry.notifyIfFound),
+            int(entry.notifyIfNotFound),
+            text(entry.selector)};
+}
+
+} // namespace
+
+ChangeHistory::ChangeHistory(const QString& filePath, HistoryBounds bounds)
+    : m_path(filePath), m_connection(newConnectionName()), m_bounds(bounds) {}
+
+ChangeHistory::~ChangeHistory() {
+    close();
+}
+
+QString ChangeHistory::defaultFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Orvedale 2.1/history.sqlite");
+}
+
+QSqlDatabase ChangeHistory::database() const {
+    return m_open ? QSqlDatabase::database(m_connection, false) : QSqlDatabase();
+}
+
+bool ChangeHistory::fail(const QString& what, const QString& reason) {
+    m_problem = QStringLiteral("The change history in %1 cannot %2: %3")
+                    .arg(QDir::toNativeSeparators(m_path), what, reason);
+    std::fputs(qPrintable(m_problem + QLatin1Char('\n')), stderr);
+    return false;
+}
+
+// The owner's alone: the log and index files SQLite makes take the same rights.
+bool ChangeHistory::prepareFile() {
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        return fail(QStringLiteral("be opened"),
+                    QStringLiteral("the folder %1 cannot be made")
+                        .arg(QDir::toNativeSeparators(info.absolutePath())));
+    }
+    QFile file(m_path);
+    if (!info.exists()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            return fail(QStringLiteral("be opened"), file.errorString());
+        }
+        return true;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool ChangeHistory::open() {
+    if (m_open) {
+        return true;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!prepareFile()) {
+            return false;
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+            if (!db.isValid()) {
+                QSqlDatabase::removeDatabase(m_connection);
+                return fail(QStringLiteral("be opened"),
+                            QStringLiteral("Qt's SQLite driver is not installed"));
+            }
+            db.setDatabaseName(m_path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            m_open = db.open();
+            if (!m_open) {
+                const QString reason = db.lastError().text();
+                close();
+                return fail(QStringLiteral("be opened"), reason);
+            }
+        }
+        QSqlQuery probe(database());
+        if (probe.exec(QStringLiteral("PRAGMA schema_version")) && probe.next()) {
+            probe.finish(); // no statement may be open while the journal mode changes
+            return migrate();
+        }
+        const QSqlError error = probe.lastError();
+        probe = QSqlQuery();
+        close();
+        const int code = primaryCode(error);
+        if ((code != kCorrupt && code != kNotADatabase) || attempt > 0) {
+            return fail(QStringLiteral("be opened"), error.text());
+        }
+        if (!setAside()) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// An unreadable file is moved aside whole, with its log, never overwritten.
+bool ChangeHistory::setAside() {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = m_path + QStringLiteral(".unreadable-") + stamp;
+    if (!QFile::rename(m_path, aside)) {
+        return fail(QStringLiteral("be opened"),
+                    QStringLiteral("it is not a readable database and could not be moved aside"));
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        QFile::rename(m_path + QLatin1String(suffix), aside + QLatin1String(suffix));
+    }
+    m_keptAside = aside;
+    std::fputs(qPrintable(QStringLiteral("The unreadable change history was kept as %1\n")
+                              .arg(QDir::toNativeSeparators(aside))),
+               stderr);
+    return true;
+}
+
+void ChangeHistory::close() {
+    m_open = false;
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+bool ChangeHistory::migrate() {
+    QSqlQuery query(database());
+    const auto run = [&](const QString& sql) {
+        if (query.exec(sql)) {
+            return true;
+        }
+        const QString reason = query.lastError().text();
+        query = QSqlQuery();
+        close();
+        return fail(QStringLiteral("be opened"), reason);
+    };
+    if (!run(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        return false;
+    }
+    const int version = query.value(0).toInt();
+    query.finish();
+    if (version > kSchemaVersion) {
+        query = QSqlQuery();
+        close();
+        return fail(QStringLiteral("be used"),
+                    QStringLiteral("it was written by a later Orvedale (version %1 of its form); "
+                                   "it is left as it is")
+                        .arg(version));
+    }
+    // Before any table: then freed pages can be given back to the file system.
+    if (version == 0 && !run(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"))) {
+        return false;
+    }
+    if (!run(QStringLiteral("PRAGMA journal_mode = WAL")) ||
+        !run(QStringLiteral("PRAGMA synchronous = FULL"))) {
+        return false;
+    }
+    if (version == kSchemaVersion) {
+        return true;
+    }
+    if (!database().transaction()) {
+        return run(QStringLiteral("BEGIN"));
+    }
+    for (const char* statement : kSchema) {
+        if (!run(QLatin1String(statement))) {
+            return false;
+        }
+    }
+    if (!run(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)) ||
+        !database().commit()) {
+        close();
+        return fail(QStringLiteral("be opened"), QStringLiteral("its tables cannot be made"));
+    }
+    return true;
+}
+
+template <class Work> bool ChangeHistory::transaction(const QString& what, Work work) {
+    if (!open()) {
+        return false;
+    }
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        return fail(what, db.lastError().text());
+    }
+    QSqlError error;
+    if (!work(error) || !db.commit()) {
+        if (!error.isValid()) {
+            error = db.lastError();
+        }
+        db.rollback();
+        const int code = primaryCode(error);
+        if (code == kCorrupt || code == kNotADatabase) {
+            close();
+            setAside();
+        }
+        return fail(what, error.text());
+    }
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA incremental_vacuum"));
+    m_problem.clear();
+    Q_EMIT recorded();
+    return true;
+}
+
+namespace {
+
+// A query that keeps its first error for the transaction.
+struct Statement {
+    QSqlQuery query;
+    QSqlError& error;
+
+    Statement(const QSqlDatabase& db, const QString& sql, QSqlError& error)
+        : query(db), error(error) {
+        query.setForwardOnly(true);
+        if (!query.prepare(sql)) {
+            error = query.lastError();
+        }
+    }
+    bool exec(const QVariantList& values) {
+        if (error.isValid()) {
+            return false;
+        }
+        for (int i = 0; i < values.size(); ++i) {
+            query.bindValue(i, values[i]);
+        }
+        if (!query.exec()) {
+            error = query.lastError();
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+std::optional<qint64> ChangeHistory::storedEntry(const SiteOptions& entry, QSqlError& error) {
+    if (const std::optional<qint64> id = knownEntry(entry, error)) {
+        return id;
+    }
+    Statement add(database(),
+                  QStringLiteral("INSERT INTO entries(url, simple_scan, remove_space, "
+                                 "remove_returns, any_change, specific_text, scan_text, if_found, "
+                                 "if_not_found, selector) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  error);
+    if (!add.exec(entryValues(entry))) {
+        return std::nullopt;
+    }
+    return add.query.lastInsertId().toLongLong();
+}
+
+std::optional<qint64> ChangeHistory::knownEntry(const SiteOptions& entry, QSqlError& error) {
+    Statement find(database(),
+                   QStringLiteral("SELECT id FROM entries WHERE url = ? AND simple_scan = ? AND "
+                                  "remove_space = ? AND remove_returns = ? AND any_change = ? AND "
+                                  "specific_text = ? AND scan_text = ? AND if_found = ? AND "
+                                  "if_not_found = ? AND selector = ?"),
+                   error);
+    if (find.exec(entryValues(entry)) && find.query.next()) {
+        return find.query.value(0).toLongLong();
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> ChangeHistory::textId(const QString& text, QSqlError& error) {
+    const QByteArray bytes = text.toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    Statement find(database(), QStringLiteral("SELECT id FROM texts WHERE digest = ?"), error);
+    if (find.exec({digest}) && find.query.next()) {
+        return find.query.value(0).toLongLong();
+    }
+    Statement add(database(),
+                  QStringLiteral("INSERT INTO texts(digest, bytes, body) VALUES (?, ?, ?)"), error);
+    if (!add.exec({digest, bytes.size(), qCompress(bytes, kCompressionLevel)})) {
+        return std::nullopt;
+    }
+    return add.query.lastInsertId().toLongLong();
+}
+
+// Removes records and the texts no other record names.
+bool ChangeHistory::remove(const QString& idsQuery, const QVariantList& values, QSqlError& error) {
+    Statement texts(database(),
+                    QStringLiteral("SELECT before_text, after_text FROM events WHERE id IN (") +
+                        idsQuery + QLatin1Char(')'),
+                    error);
+    if (!texts.exec(values)) {
+        return false;
+    }
+    QList<qint64> textIds;
+    while (texts.query.next()) {
+        for (int column = 0; column < 2; ++column) {
+            if (!texts.query.isNull(column)) {
+                textIds << texts.query.value(column).toLongLong();
+            }
+        }
+    }
+    Statement drop(database(),
+                   QStringLiteral("DELETE FROM events WHERE id IN (") + idsQuery + QLatin1Char(')'),
+                   error);
+    if (!drop.exec(values)) {
+        return false;
+    }
+    Statement dropText(database(),
+                       QStringLiteral("DELETE FROM texts WHERE id = ? AND NOT EXISTS (SELECT 1 "
+                                      "FROM events WHERE before_text = ?) AND NOT EXISTS (SELECT "
+                                      "1 FROM events WHERE after_text = ?)"),
+                       error);
+    for (const qint64 id : textIds) {
+        if (!dropText.exec({id, id, id})) {
+            return false;
+        }
+    }
+    return true;
+}
+
+qint64 ChangeHistory::bytesInUse(QSqlError& error) {
+    QSqlQuery query(database());
+    qint64 pages[3] = {};
+    const char* const names[3] = {"page_count", "freelist_count", "page_size"};
+    for (int i = 0; i < 3; ++i) {
+        if (!query.exec(QStringLiteral("PRAGMA ") + QLatin1String(names[i])) || !query.next()) {
+            error = query.lastError();
+            return -1;
+        }
+        pages[i] = query.value(0).toLongLong();
+    }
+    return (pages[0] - pages[1]) * pages[2];
+}
+
+// The entry's oldest records past its bound, then the oldest of all while the file is too
+// large; the record just made stays.
+bool ChangeHistory::prune(qint64 entry, QSqlError& error) {
+    if (!remove(QStringLiteral("SELECT id FROM events WHERE entry = ? ORDER BY id DESC LIMIT -1 "
+                               "OFFSET ?"),
+                {entry, m_bounds.perEntry}, error)) {
+        return false;
+    }
+    for (;;) {
+        const qint64 used = bytesInUse(error);
+        if (used < 0) {
+            return false;
+        }
+        if (used <= m_bounds.totalBytes) {
+            return true;
+        }
+        Statement oldest(database(),
+                         QStringLiteral("SELECT COUNT(*) FROM events WHERE id < (SELECT MAX(id) "
+                                        "FROM events)"),
+                         error);
+        if (!oldest.exec({}) || !oldest.query.next() || oldest.query.value(0).toInt() == 0) {
+            return !error.isValid();
+        }
+        if (!remove(QStringLiteral("SELECT id FROM events WHERE id < (SELECT MAX(id) FROM events) "
+                                   "ORDER BY id LIMIT 8"),
+                    {}, error)) {
+            return false;
+        }
+    }
+}
+
+bool ChangeHistory::record(const ChangeRecord& change) {
+    return transaction(QStringLiteral("record the change"), [&](QSqlError& error) {
+        const std::optional<qint64> entry = storedEntry(change.entry, error);
+        if (!entry) {
+            return false;
+        }
+        const std::optional<qint64> after = textId(change.read, error);
+        if (!after) {
+            return false;
+        }
+        QVariant before(QMetaType::fromType<qint64>());
+        if (change.remembered) {
+            const std::optional<qint64> id = textId(*change.remembered, error);
+            if (!id) {
+                return false;
+            }
+            before = *id;
+        }
+        Statement add(database(),
+                      QStringLiteral("INSERT INTO events(kind, at, entry, summary, added, removed, "
+                                     "before_text, after_text) VALUES (0, ?, ?, ?, ?, ?, ?, ?)"),
+                      error);
+        return add.exec({msecs(change.at), *entry, text(change.summary), text(change.added),
+                         text(change.removed), before, *after}) &&
+               prune(*entry, error);
+    });
+}
+
+bool ChangeHistory::recordFailure(const FailureRecord& failure) {
+    return transaction(QStringLiteral("record the failure"), [&](QSqlError& error) {
+        const std::optional<qint64> entry = storedEntry(failure.entry, error);
+        if (!entry) {
+            return false;
+        }
+        Statement add(database(),
+                      QStringLiteral("INSERT INTO events(kind, at, entry, summary, added, removed) "
+                                     "VALUES (1, ?, ?, ?, '', '')"),
+                      error);
+        const QString summary = QStringLiteral("Could not be read: ") + failure.reason;
+        return add.exec({msecs(failure.since), *entry, summary}) && prune(*entry, error);
+    });
+}
+
+bool ChangeHistory::recordRecovery(const SiteOptions& entry, const QDateTime& at) {
+    return transaction(QStringLiteral("record the recovery"), [&](QSqlError& error) {
+        const std::optional<qint64> id = knownEntry(entry, error);
+        if (!id) {
+            return !error.isValid();
+        }
+        Statement end(database(),
+                      QStringLiteral("UPDATE events SET until = ? WHERE entry = ? AND kind = 1 AND "
+                                     "until IS NULL"),
+                      error);
+        return end.exec({msecs(at), *id});
+    });
+}
+
+std::optional<StoredRecord> ChangeHistory::load(qint64 id) {
+    if (!open()) {
+        return std::nullopt;
+    }
+    QSqlError error;
+    Statement find(database(),
+                   QStringLiteral("SELECT e.kind, e.at, e.until, e.summary, b.body, a.body, n.url, "
+                                  "n.simple_scan, n.remove_space, n.remove_returns, n.any_change, "
+                                  "n.specific_text, n.scan_text, n.if_found, n.if_not_found, "
+                                  "n.selector FROM events e JOIN entries n ON n.id = e.entry LEFT "
+                                  "JOIN texts b ON b.id = e.before_text LEFT JOIN texts a ON a.id "
+                                  "= e.after_text WHERE e.id = ?"),
+                   error);
+    if (!find.exec({id}) || !find.query.next()) {
+        return std::nullopt;
+    }
+    const QSqlQuery& row = find.query;
+    StoredRecord record;
+    record.kind =
+        row.value(0).toInt() == 1 ? StoredRecord::Kind::Failure : StoredRecord::Kind::Change;
+    record.at = fromMsecs(row.value(1));
+    if (!row.isNull(2)) {
+        record.until = fromMsecs(row.value(2));
+    }
+    record.summary = row.value(3).toString();
+    if (!row.isNull(4)) {
+        record.remembered = unpackText(row.value(4).toByteArray());
+    }
+    if (!row.isNull(5)) {
+        record.read = unpackText(row.value(5).toByteArray());
+    }
+    SiteOptions& entry = record.entry;
+    entry.url = row.value(6).toString();
+    entry.simpleScan = row.value(7).toBool();
+    entry.removeSpace = row.value(8).toBool();
+    entry.removeCarriageReturns = row.value(9).toBool();
+    entry.notifyAnyChange = row.value(10).toBool();
+    entry.notifySpecificText = row.value(11).toBool();
+    entry.scanText = row.value(12).toString();
+    entry.notifyIfFound = row.value(13).toBool();
+    entry.notifyIfNotFound = row.value(14).toBool();
+    entry.selector = row.value(15).toString();
+    return record;
+}
+
+} // namespace orvedale

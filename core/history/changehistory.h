@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/clock.h"
+#include "core/sites/siteentry.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+class QSqlError;
+
+namespace orvedale {
+
+// How far the history may grow; the oldest records go first.
+struct HistoryBounds {
+    int perEntry = 200;                      // records per entry (changes and failures)
+    qint64 totalBytes = 256LL * 1024 * 1024; // the database's pages in use
+};
+
+// One change as the alert knew it.
+struct ChangeRecord {
+    QDateTime at;
+    SiteOptions entry; // the URL and the options that shaped the text
+    std::optional<QString> remembered;
+    QString read;
+    QString summary; // the notification's line: "£10 → £12"
+    QString added;   // the added words, for export
+    QString removed;
+};
+
+// A page that could not be read for a while (while monitoring keeps watching).
+struct FailureRecord {
+    QDateTime since;
+    SiteOptions entry;
+    QString reason;
+};
+
+// A record read back in full.
+struct StoredRecord {
+    enum class Kind { Change = 0, Failure = 1 };
+    Kind kind = Kind::Change;
+    QDateTime at;
+    std::optional<QDateTime> until; // a failure's recovery
+    SiteOptions entry;
+    QString summary;
+    std::optional<QString> remembered;
+    std::optional<QString> read;
+};
+
+// Every hit and every episode of an unreadable page, in one SQLite file of the user's own:
+// write-ahead log, one transaction per record, bounded per entry and in all. A file that
+// cannot be used is kept aside or left alone; recording then fails with a reason and
+// nothing else stops.
+class ChangeHistory : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    explicit ChangeHistory(const QString& filePath, HistoryBounds bounds = {});
+    ~ChangeHistory() override;
+
+    // $XDG_DATA_HOME/Orvedale 2.1/history.sqlite
+    static QString defaultFilePath();
+
+    // Each opens the file first when it is not open yet; false when nothing was stored.
+    bool record(const ChangeRecord& change);
+    bool recordFailure(const FailureRecord& failure);
+    bool recordRecovery(const SiteOptions& entry, const QDateTime& at);
+
+    std::optional<StoredRecord> load(qint64 id);
+
+    // Why the latest attempt could not record, or open; empty when all is well.
+    QString problem() const { return m_problem; }
+    // Where an unreadable file was moved, when one was.
+    QString keptAside() const { return m_keptAside; }
+    QString filePath() const { return m_path; }
+
+    // The open connection, for a list model; invalid when the file cannot be used.
+    QSqlDatabase database() const;
+    bool open();
+
+Q_SIGNALS:
+    void recorded();
+
+private:
+    bool prepareFile();
+    bool migrate();
+    void close();
+    bool setAside();
+    std::optional<qint64> storedEntry(const SiteOptions& entry, QSqlError& error);
+    std::optional<qint64> knownEntry(const SiteOptions& entry, QSqlError& error);
+    std::optional<qint64> textId(const QString& text, QSqlError& error);
+    bool remove(const QString& idsQuery, const QVariantList& values, QSqlError& error);
+    qint64 bytesInUse(QSqlError& error);
+    bool prune(qint64 entry, QSqlError& error);
+    bool fail(const QString& what, const QString& reason);
+    template <class Work> bool transaction(const QString& what, Work work);
+
+    QString m_path;
+    QString m_connection;
+    HistoryBounds m_bounds;
+    QString m_problem;
+    QString m_keptAside;
+    bool m_open = false;
+};
+
+} // namespace orvedale
