@@ -1,5 +1,7 @@
 #include "app/atonce.h"
 
+#include "core/history/changehistory.h"
+#include "core/history/historycsv.h"
 #include "core/start/autostart.h"
 
 #include <QCoreApplication>
@@ -13,6 +15,31 @@ namespace {
 
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// A look only: a history that does not exist yet is not made.
+int printHistory(int count) {
+    const QString path = ChangeHistory::defaultFilePath();
+    if (!QFileInfo::exists(path)) {
+        print(stdout, QStringLiteral("No changes are recorded yet.\n"));
+        return 0;
+    }
+    ChangeHistory history(path);
+    const std::optional<QVector<HistoryRow>> rows = history.rows(QString(), count);
+    if (!rows) {
+        // The history has said why on the standard error.
+        return 1;
+    }
+    if (rows->isEmpty()) {
+        print(stdout, QStringLiteral("No changes are recorded yet.\n"));
+        return 0;
+    }
+    QString text;
+    for (const HistoryRow& row : *rows) {
+        text += historyLine(row) + QLatin1Char('\n');
+    }
+    print(stdout, text);
+    return 0;
 }
 
 } // namespace
@@ -35,6 +62,8 @@ int runAtOnce(const LumivarCommandLine& commandLine) {
         print(change.done ? stdout : stderr, change.report + QLatin1Char('\n'));
         return change.done ? 0 : 1;
     }
+    case Action::PrintHistory:
+        return printHistory(commandLine.historyCount());
     case Action::Refuse: {
         const QString name = QFileInfo(QCoreApplication::arguments().constFirst()).fileName();
         print(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for the options.\n")

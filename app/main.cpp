@@ -64,6 +64,7 @@ int main(int argc, char* argv[]) {
     SystemTrayIcon trayIcon(icon);
     SystemNetwork network(clock);
     QApplication::setWindowIcon(icon);
+    ChangeHistory history(ChangeHistory::defaultFilePath());
 
     MainWindow window({clock,
                        messages,
@@ -79,7 +80,8 @@ int main(int argc, char* argv[]) {
                        &browser,
                        &network,
                        programFolder,
-                       SiteFile::locate(programFolder)});
+                       SiteFile::locate(programFolder),
+                       history});
     messages.setParentWindow(&window);
     instance.serve([&window](const LaterStart& start) {
         return window.answerLaterStart(start.bringForward, start.monitor);

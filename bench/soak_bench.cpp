@@ -69,6 +69,7 @@ class NoDesktop final : public Desktop {
 public:
     void openInBrowser(const QString&) override {}
     void exitNow() override {}
+    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 class NoTray final : public TrayIcon {
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
     CountingNotifier notifier;
     NoDesktop desktop;
     NoTray tray;
+    ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
     MainWindow window({clock,
                        messages,
                        settings,
@@ -191,7 +193,8 @@ int main(int argc, char** argv) {
                        nullptr,
                        nullptr,
                        dir.path(),
-                       siteFile});
+                       siteFile,
+                       history});
     window.findChild<QCheckBox*>(QStringLiteral("CheckKeepWatching"))->setChecked(true);
     window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click(); // asks, answered yes
 

@@ -232,6 +232,7 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     FreedesktopNotifier notifier;
     SystemDesktop desktop;
     SystemTrayIcon trayIcon(productIcon());
+    ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
     MainWindow window({clock,
                        messages,
                        settings,
@@ -246,7 +247,8 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
                        retrieval ? &retrieval->browser : nullptr,
                        nullptr,
                        dir.path(),
-                       siteFile});
+                       siteFile,
+                       history});
     FirstPaint firstPaint;
     window.installEventFilter(&firstPaint);
     window.show();

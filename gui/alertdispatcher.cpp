@@ -41,15 +41,18 @@ void AlertDispatcher::raiseAlert() {
     // A sound that cannot play takes nothing else of the alert with it.
     const bool soundFailed = m_host.playSoundTicked() && !startSoundPlayer();
     const std::optional<HitTexts> hit = m_services.changeTest.takeLastHit();
+    const SiteOptions entry = m_host.editorOptions();
+    const QDateTime now = m_services.clock.now();
     std::optional<PageChange> change;
     if (hit) {
-        change = describeHit(*hit, m_host.editorOptions());
+        change = describeHit(*hit, entry);
+        record(now, entry, *hit, *change);
     }
     if (m_host.emailTicked()) {
         m_services.email.sendEmail(change ? mailChanges(*change) : QString());
     }
-    const QString url = m_host.editorOptions().url;
-    const QString time = dateTimeText(m_services.clock.now());
+    const QString& url = entry.url;
+    const QString time = dateTimeText(now);
     const QString text = url + QStringLiteral(" Site Changed at ") + time;
     savePageTexts(text, hit);
     const bool loading = !m_window || m_window->isUnloaded();
@@ -59,6 +62,8 @@ void AlertDispatcher::raiseAlert() {
         m_window = new AlertWindow(m_services.clock, [this] { timerCheck(); });
         QObject::connect(m_window, &AlertWindow::whatChangedRequested, m_window,
                          [this] { showChanges(); });
+        QObject::connect(m_window, &AlertWindow::historyRequested, m_window,
+                         [this] { m_host.showHistory(); });
         m_playerFailureReported = false;
     }
     m_window->setAlertText(text);
@@ -78,6 +83,15 @@ void AlertDispatcher::raiseAlert() {
     if (soundFailed) {
         reportPlayerFailure();
     }
+}
+
+// Before anything is shown, so that a crash after the alert loses nothing it told of. A history
+// that cannot record says why in its window; the alert goes on.
+void AlertDispatcher::record(const QDateTime& at, const SiteOptions& entry, const HitTexts& hit,
+                             const PageChange& change) {
+    const ChangedWords words = changedWords(change);
+    m_services.history.record(
+        {at, entry, hit.original, hit.changed, firstChange(change), words.added, words.removed});
 }
 
 void AlertDispatcher::showChanges() {

@@ -3,6 +3,7 @@
 #include "core/alerts/alertservices.h"
 #include "core/changes/pagechange.h"
 #include "core/clock.h"
+#include "core/history/changehistory.h"
 #include "core/messageboxes.h"
 #include "core/monitor/sitecheck.h"
 #include "gui/alertwindow.h"
@@ -33,6 +34,7 @@ public:
     virtual QString soundFilePath() const = 0;
     virtual bool emailTicked() const = 0;
     virtual PageTextFiles pageTextFiles() const = 0;
+    virtual void showHistory() = 0; // "Change History"
 };
 
 struct AlertServices {
@@ -42,10 +44,11 @@ struct AlertServices {
     EmailSender& email;
     DesktopNotifier& notifier;
     ChangeTest& changeTest; // the texts of the hit
+    ChangeHistory& history;
 };
 
-// RaiseAlert: monitoring off, the sound, what changed, the e-mail, then the single alert window
-// on top; its "What Changed" opens the changes of the newest alert.
+// RaiseAlert: monitoring off, the sound, what changed into the history, the e-mail, then the
+// single alert window on top; its "What Changed" opens the changes of the newest alert.
 class AlertDispatcher final : public AlertDispatch {
 public:
     AlertDispatcher(AlertHost& host, AlertServices services);
@@ -73,6 +76,8 @@ private:
     void timerCheck();
     void savePageTexts(const QString& header, const std::optional<HitTexts>& hit);
     void showChanges();
+    void record(const QDateTime& at, const SiteOptions& entry, const HitTexts& hit,
+                const PageChange& change);
 
     AlertHost& m_host;
     AlertServices m_services;

@@ -45,6 +45,12 @@ AlertWindow::AlertWindow(Clock& clock, std::function<void()> timerCheck)
     whatChangedButton->setEnabled(false);
     connect(whatChangedButton, &QPushButton::clicked, this, &AlertWindow::whatChangedRequested);
 
+    // In the free space left of OK.
+    historyButton = new QPushButton(QStringLiteral("Change History"), this);
+    historyButton->setObjectName(QStringLiteral("CommandHistory"));
+    historyButton->setGeometry(pixels(105), pixels(960), pixels(1590), pixels(375));
+    connect(historyButton, &QPushButton::clicked, this, &AlertWindow::historyRequested);
+
     m_repeatTimer->setInterval(2000);
     connect(m_repeatTimer.get(), &IntervalTimer::timeout, this, std::move(timerCheck));
     m_repeatTimer->setEnabled(true);

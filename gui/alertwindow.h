@@ -30,6 +30,7 @@ public:
 
 Q_SIGNALS:
     void whatChangedRequested();
+    void historyRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -38,6 +39,7 @@ private:
     QLabel* alertLabel = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* whatChangedButton = nullptr; // opens the changes of the newest alert
+    QPushButton* historyButton = nullptr;     // opens the change history
     std::unique_ptr<IntervalTimer> m_repeatTimer;
     bool m_unloaded = false;
 };

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace orvedale {
 
 // The desktop around the program: the user's browser, the tray, and the process itself.
@@ -12,6 +14,9 @@ public:
     virtual void openInBrowser(const QString& address) = 0;
     // Ends the program at once: no close handlers run.
     virtual void exitNow() = 0;
+    // The file the user picks to save to; empty when they cancel.
+    virtual QString chooseSaveFile(QWidget* parent, const QString& title,
+                                   const QString& suggestedName) = 0;
 };
 
 class TrayIcon : public QObject {

@@ -37,7 +37,7 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
       m_smtp(*this, services.clock, services.messages, services.mailTransport),
       m_alerts(*this, {services.clock, services.messages, services.soundPlayer,
                        services.email ? *services.email : m_smtp, services.notifier,
-                       services.changeTest}) {
+                       services.changeTest, services.history}) {
     m_cycle = std::make_unique<MonitorCycle>(
         *this, services.clock, services.messages,
         SiteCheckServices{services.fetcher, services.changeTest, *this, m_alerts, *this});
@@ -51,7 +51,9 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
     restoreAtStart();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    delete m_historyWindow.data();
+}
 
 void MainWindow::bindSettings() {
     using F = ValueForm;
@@ -119,6 +121,7 @@ void MainWindow::connectHandlers() {
     connect(minimizeToTrayButton, &QPushButton::clicked, this,
             &MainWindow::onMinimizeToTrayClicked);
     connect(exitButton, &QPushButton::clicked, this, &MainWindow::onExitClicked);
+    connect(historyButton, &QPushButton::clicked, this, &MainWindow::showHistory);
     connect(pageTextOptionsButton, &QPushButton::clicked, this,
             &MainWindow::onPageTextOptionsClicked);
     connect(&m_services.trayIcon, &TrayIcon::buttonPressed, this, &MainWindow::showFromTray);

@@ -2,6 +2,7 @@
 
 #include "core/alerts/alertservices.h"
 #include "core/clock.h"
+#include "core/history/changehistory.h"
 #include "core/mail/smtpemailsender.h"
 #include "core/messageboxes.h"
 #include "core/monitor/monitorcycle.h"
@@ -13,7 +14,9 @@
 #include "gui/alertdispatcher.h"
 #include "gui/caretblinklimit.h"
 #include "gui/desktop.h"
+#include "gui/historywindow.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -53,6 +56,7 @@ struct MainWindowServices {
     NetworkState* network;   // none: the network counts as up
     QString programFolder;
     QString siteFilePath;
+    ChangeHistory& history;
 };
 
 // Form1: the main window. Option controls store their value the moment it changes.
@@ -89,6 +93,7 @@ public:
     bool playContinuouslyTicked() const override;
     bool emailTicked() const override;
     PageTextFiles pageTextFiles() const override;
+    void showHistory() override;
 
     // EmailHost
     EmailSettings emailSettings() const override;
@@ -97,11 +102,12 @@ public:
     void refreshTray() override;
 
     // UnreadableNotices
-    void tellUnreadable(const QString& url, const UnreadablePages::Episode& episode) override;
-    void tellReadableAgain(const QString& url) override;
+    void tellUnreadable(const SiteOptions& entry, const UnreadablePages::Episode& episode) override;
+    void tellReadableAgain(const SiteOptions& entry) override;
     void entriesChanged() override;
 
     AlertDispatcher& alerts() { return m_alerts; }
+    HistoryWindow* historyWindow() const { return m_historyWindow.data(); }
 
     // Shown, or hidden in the tray as "Minimize to System Tray" does; then On, if asked.
     void showAtStart(bool inTray, bool monitoring);
@@ -172,6 +178,7 @@ private:
     CaretBlinkLimit m_caretBlink;
     static constexpr int kTrayWaitSeconds = 30;
     std::unique_ptr<IntervalTimer> m_trayWait; // a start in the tray, before the tray is up
+    QPointer<HistoryWindow> m_historyWindow;
 
     // Main menu (left of the upper band). Widgets keep their designer names as object names.
     QGroupBox* mainMenuFrame = nullptr;
@@ -192,6 +199,7 @@ private:
     QLineEdit* urlBox = nullptr;             // "Site URL to Monitor:"
     QPushButton* addSiteButton = nullptr;    // adds the editor's options as a new entry
     QPushButton* removeSiteButton = nullptr; // only says how to remove (right click)
+    QPushButton* historyButton = nullptr;    // opens the change history
     QGroupBox* monitoringOptionsFrame = nullptr;
     QRadioButton* anyChangeButton = nullptr;    // "Notify of any change"
     QRadioButton* specificTextButton = nullptr; // "Notify of specific text"

@@ -103,6 +103,10 @@ void MainWindow::buildLayout() {
         control<QPushButton>(sitesFrame, "Command11", qs("Add Site"), 1815, 660, 1455, 375);
     removeSiteButton =
         control<QPushButton>(sitesFrame, "Command12", qs("Remove Site"), 3360, 660, 1455, 375);
+    // Right of Remove Site, in line with the list's right edge.
+    historyButton = control<QPushButton>(sitesFrame, "CommandHistory", qs("Change &History"), 6240,
+                                         660, 1455, 375);
+    historyButton->setToolTip(qs("Every change seen, newest first (Alt+H)"));
 
     monitoringOptionsFrame =
         frame(sitesFrame, "FrameMonitor", qs("Monitoring Options"), 120, 1080, 3615, 2775);

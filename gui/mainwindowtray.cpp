@@ -82,7 +82,9 @@ void MainWindow::showFromTray() {
 
 // Pages that cannot be read while monitoring keeps watching, and what each entry last saw.
 
-void MainWindow::tellUnreadable(const QString& url, const UnreadablePages::Episode& episode) {
+void MainWindow::tellUnreadable(const SiteOptions& entry, const UnreadablePages::Episode& episode) {
+    m_services.history.recordFailure({episode.since, entry, episode.reason});
+    const QString& url = entry.url;
     const QString text = QStringLiteral("%1 could not be read since %2: %3")
                              .arg(url, dateTimeText(episode.since), episode.reason);
     m_services.notifier.notify(QLatin1String(publisher::kProductName), text);
@@ -91,9 +93,10 @@ void MainWindow::tellUnreadable(const QString& url, const UnreadablePages::Episo
     }
 }
 
-void MainWindow::tellReadableAgain(const QString& url) {
+void MainWindow::tellReadableAgain(const SiteOptions& entry) {
+    m_services.history.recordRecovery(entry, m_services.clock.now());
     m_services.notifier.notify(QLatin1String(publisher::kProductName),
-                               QStringLiteral("%1 can be read again").arg(url));
+                               QStringLiteral("%1 can be read again").arg(entry.url));
 }
 
 void MainWindow::entriesChanged() {

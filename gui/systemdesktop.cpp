@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QUrl>
@@ -17,6 +19,12 @@ void SystemDesktop::openInBrowser(const QString& address) {
 
 void SystemDesktop::exitNow() {
     std::_Exit(0);
+}
+
+QString SystemDesktop::chooseSaveFile(QWidget* parent, const QString& title,
+                                      const QString& suggestedName) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileDialog::getSaveFileName(parent, title, folder + QLatin1Char('/') + suggestedName);
 }
 
 namespace {

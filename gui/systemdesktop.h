@@ -12,6 +12,8 @@ class SystemDesktop final : public Desktop {
 public:
     void openInBrowser(const QString& address) override;
     void exitNow() override;
+    QString chooseSaveFile(QWidget* parent, const QString& title,
+                           const QString& suggestedName) override;
 };
 
 class SystemTrayIcon final : public TrayIcon {

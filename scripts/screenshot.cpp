@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     FreedesktopNotifier notifier;
     SystemDesktop desktop;
     SystemTrayIcon trayIcon(productIcon());
+    ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
     MainWindow window({clock,
                        messages,
                        settings,
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
                        nullptr,
                        nullptr,
                        QStringLiteral("/opt/orvedale"),
-                       siteFile});
+                       siteFile,
+                       history});
     window.findChild<QLabel*>(QStringLiteral("Label44"))
         ->setText(QStringLiteral(" Last Checked at \r\n  12/16/26 9:05:07 PM"));
     window.findChild<QPushButton*>(QStringLiteral("Command10"))->click();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QVariant>
 
@@ -136,21 +137,23 @@ bool ChangeHistory::open() {
         if (!prepareFile()) {
             return false;
         }
+        QString reason;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
             if (!db.isValid()) {
-                QSqlDatabase::removeDatabase(m_connection);
-                return fail(QStringLiteral("be opened"),
-                            QStringLiteral("Qt's SQLite driver is not installed"));
+                reason = QStringLiteral("Qt's SQLite driver is not installed");
+            } else {
+                db.setDatabaseName(m_path);
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+                m_open = db.open();
+                if (!m_open) {
+                    reason = db.lastError().text();
+                }
             }
-            db.setDatabaseName(m_path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-            m_open = db.open();
-            if (!m_open) {
-                const QString reason = db.lastError().text();
-                close();
-                return fail(QStringLiteral("be opened"), reason);
-            }
+        } // the handle goes before the connection is removed
+        if (!m_open) {
+            close();
+            return fail(QStringLiteral("be opened"), reason);
         }
         QSqlQuery probe(database());
         if (probe.exec(QStringLiteral("PRAGMA schema_version")) && probe.next()) {
@@ -530,6 +533,60 @@ std::optional<StoredRecord> ChangeHistory::load(qint64 id) {
     entry.notifyIfNotFound = row.value(14).toBool();
     entry.selector = row.value(15).toString();
     return record;
+}
+
+QString ChangeHistory::rowsQuery(const QString& filter, QVariantList& values) {
+    QString sql = QStringLiteral(
+        "SELECT e.id, e.kind, e.at, e.until, n.url, e.summary, e.added, e.removed FROM events e "
+        "JOIN entries n ON n.id = e.entry");
+    if (!filter.isEmpty()) {
+        QString pattern = filter;
+        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+        pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+        sql += QStringLiteral(" WHERE n.url LIKE ? ESCAPE '\\' OR e.summary LIKE ? ESCAPE '\\'");
+        values = {pattern, pattern};
+    }
+    return sql + QStringLiteral(" ORDER BY e.at DESC, e.id DESC");
+}
+
+HistoryRow historyRow(const QSqlRecord& query) {
+    HistoryRow row;
+    row.id = query.value(0).toLongLong();
+    row.kind =
+        query.value(1).toInt() == 1 ? StoredRecord::Kind::Failure : StoredRecord::Kind::Change;
+    row.at = fromMsecs(query.value(2));
+    if (!query.isNull(3)) {
+        row.until = fromMsecs(query.value(3));
+    }
+    row.url = query.value(4).toString();
+    row.summary = query.value(5).toString();
+    row.added = query.value(6).toString();
+    row.removed = query.value(7).toString();
+    return row;
+}
+
+std::optional<QVector<HistoryRow>> ChangeHistory::rows(const QString& filter, int limit) {
+    if (!open()) {
+        return std::nullopt;
+    }
+    QVector<HistoryRow> rows;
+    QVariantList values;
+    QString sql = rowsQuery(filter, values);
+    if (limit >= 0) {
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    }
+    QSqlError error;
+    Statement list(database(), sql, error);
+    if (!list.exec(values)) {
+        fail(QStringLiteral("be read"), error.text());
+        return std::nullopt;
+    }
+    while (list.query.next()) {
+        rows << historyRow(list.query.record());
+    }
+    return rows;
 }
 
 } // namespace orvedale

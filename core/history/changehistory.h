@@ -8,10 +8,12 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 #include <optional>
 
 class QSqlError;
+class QSqlRecord;
 
 namespace orvedale {
 
@@ -51,6 +53,21 @@ struct StoredRecord {
     std::optional<QString> read;
 };
 
+// One line of the list, as the window, the export and the command line show it.
+struct HistoryRow {
+    qint64 id = 0;
+    StoredRecord::Kind kind = StoredRecord::Kind::Change;
+    QDateTime at;
+    std::optional<QDateTime> until;
+    QString url;
+    QString summary;
+    QString added;
+    QString removed;
+};
+
+// A row of ChangeHistory::rowsQuery().
+HistoryRow historyRow(const QSqlRecord& record);
+
 // Every hit and every episode of an unreadable page, in one SQLite file of the user's own:
 // write-ahead log, one transaction per record, bounded per entry and in all. A file that
 // cannot be used is kept aside or left alone; recording then fails with a reason and
@@ -72,6 +89,12 @@ public:
     bool recordRecovery(const SiteOptions& entry, const QDateTime& at);
 
     std::optional<StoredRecord> load(qint64 id);
+
+    // Newest first; `filter` is found in the address or the summary, any case; a negative
+    // limit gives all. None when the file cannot be read: problem() says why.
+    std::optional<QVector<HistoryRow>> rows(const QString& filter = {}, int limit = -1);
+    // The SQL of that list and its values, for a model that pages through it.
+    static QString rowsQuery(const QString& filter, QVariantList& values);
 
     // Why the latest attempt could not record, or open; empty when all is well.
     QString problem() const { return m_problem; }

@@ -220,7 +220,7 @@ std::optional<FetchResult> MonitorCycle::fetch(int entry) {
         FetchResult page = m_services.fetcher.fetch(options);
         if (m_unreadable.episode(entry)) {
             if (m_unreadable.read(entry)) {
-                m_services.unreadable.tellReadableAgain(options.url);
+                m_services.unreadable.tellReadableAgain(options);
             }
             m_services.unreadable.entriesChanged();
         }
@@ -230,7 +230,7 @@ std::optional<FetchResult> MonitorCycle::fetch(int entry) {
             return std::nullopt; // removed while its page was read
         }
         if (m_unreadable.failed(entry, error.description(), m_clock.now())) {
-            m_services.unreadable.tellUnreadable(options.url, *m_unreadable.episode(entry));
+            m_services.unreadable.tellUnreadable(options, *m_unreadable.episode(entry));
         }
         m_services.unreadable.entriesChanged();
         return std::nullopt;

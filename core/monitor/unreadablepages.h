@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include "core/sites/siteentry.h"
+
 namespace orvedale {
 
 // Entries whose pages could not be read at their latest passes (while monitoring keeps
@@ -38,8 +40,9 @@ private:
 class UnreadableNotices {
 public:
     virtual ~UnreadableNotices() = default;
-    virtual void tellUnreadable(const QString& url, const UnreadablePages::Episode& episode) = 0;
-    virtual void tellReadableAgain(const QString& url) = 0;
+    virtual void tellUnreadable(const SiteOptions& entry,
+                                const UnreadablePages::Episode& episode) = 0;
+    virtual void tellReadableAgain(const SiteOptions& entry) = 0;
     // An entry became unreadable or readable again, or hit: its mark and the tray follow.
     virtual void entriesChanged() = 0;
 };

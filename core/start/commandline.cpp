@@ -1,6 +1,47 @@
 #include "core/start/commandline.h"
 
+#include <QRegularExpression>
+
+#include <optional>
+
 namespace orvedale {
+namespace {
+
+constexpr int kMostHistory = 1'000'000;
+
+// The parser has no optional values: "--history=N" is taken as "--history N".
+QStringList withHistorySplit(const QStringList& arguments) {
+    const QString prefix = QStringLiteral("--history=");
+    QStringList split;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--")) {
+            split += arguments.mid(i);
+            break;
+        }
+        if (i > 0 && argument.startsWith(prefix)) {
+            split << QStringLiteral("--history") << argument.mid(prefix.size());
+        } else {
+            split << argument;
+        }
+    }
+    return split;
+}
+
+std::optional<int> countOfChanges(const QStringList& values) {
+    if (values.size() != 1 ||
+        !QRegularExpression(QStringLiteral("^[0-9]+$")).match(values.constFirst()).hasMatch()) {
+        return std::nullopt;
+    }
+    bool whole = false;
+    const int count = values.constFirst().toInt(&whole);
+    if (!whole || count < 1 || count > kMostHistory) {
+        return std::nullopt;
+    }
+    return count;
+}
+
+} // namespace
 
 LumivarCommandLine::LumivarCommandLine(const QStringList& arguments) {
     m_parser.setApplicationDescription(
@@ -21,17 +62,21 @@ LumivarCommandLine::LumivarCommandLine(const QStringList& arguments) {
         QStringLiteral("Start Orvedale at login (on), hidden in the tray with monitoring on, "
                        "or no longer (off); then exit."),
         QStringLiteral("on|off"));
-    m_parser.addOptions({help, version, minimized, monitor, autostart});
+    const QCommandLineOption history(
+        QStringLiteral("history"),
+        QStringLiteral("Print the newest N changes of the change history, given as --history N "
+                       "(20 if N is left out), and exit."));
+    m_parser.addOptions({help, version, minimized, monitor, autostart, history});
 
-    if (!m_parser.parse(arguments)) {
+    if (!m_parser.parse(withHistorySplit(arguments))) {
         m_action = Action::Refuse;
         m_error = m_parser.errorText();
         return;
     }
-    if (!m_parser.positionalArguments().isEmpty()) {
+    const QStringList positional = m_parser.positionalArguments();
+    if (!positional.isEmpty() && !m_parser.isSet(history)) {
         m_action = Action::Refuse;
-        m_error = QStringLiteral("Unexpected argument '%1'.")
-                      .arg(m_parser.positionalArguments().constFirst());
+        m_error = QStringLiteral("Unexpected argument '%1'.").arg(positional.constFirst());
         return;
     }
     if (m_parser.isSet(help)) {
@@ -40,6 +85,27 @@ LumivarCommandLine::LumivarCommandLine(const QStringList& arguments) {
     }
     if (m_parser.isSet(version)) {
         m_action = Action::ShowVersion;
+        return;
+    }
+    if (m_parser.isSet(history)) {
+        if (m_parser.isSet(autostart)) {
+            m_action = Action::Refuse;
+            m_error = QStringLiteral("--history and --autostart cannot be given together.");
+            return;
+        }
+        if (!positional.isEmpty()) {
+            const std::optional<int> count = countOfChanges(positional);
+            if (!count) {
+                m_action = Action::Refuse;
+                m_error = QStringLiteral("--history takes a number of changes from 1 to %1, "
+                                         "not '%2'.")
+                              .arg(QString::number(kMostHistory),
+                                   positional.join(QStringLiteral("', '")));
+                return;
+            }
+            m_historyCount = *count;
+        }
+        m_action = Action::PrintHistory;
         return;
     }
     if (m_parser.isSet(autostart)) {

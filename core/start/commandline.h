@@ -15,7 +15,8 @@ public:
         ShowHelp,
         ShowVersion,
         SetAutostart,
-        Refuse, // an unknown option or value: error() says which
+        PrintHistory, // the newest historyCount() changes as text
+        Refuse,       // an unknown option or value: error() says which
     };
 
     explicit LumivarCommandLine(const QStringList& arguments);
@@ -24,6 +25,7 @@ public:
     bool minimized() const { return m_minimized; }
     bool monitor() const { return m_monitor; }
     bool autostartOn() const { return m_autostartOn; }
+    int historyCount() const { return m_historyCount; }
     QString error() const { return m_error; }
 
     // Names the program as it was started; call it once the application object exists.
@@ -35,6 +37,7 @@ private:
     bool m_minimized = false;
     bool m_monitor = false;
     bool m_autostartOn = false;
+    int m_historyCount = 20;
     QString m_error;
 };
 

@@ -1,4 +1,6 @@
 // The real Lumivar process: its command line, and one process per user.
+#include "core/datetimetext.h"
+#include "core/history/changehistory.h"
 #include "core/start/autostart.h"
 #include "gui/singleinstance.h"
 #include "tests/support/testhelpers.h"
@@ -109,7 +111,7 @@ TEST(LumivarCommandLine, OptionsThatEndAtOnceGiveTheirStatusAndMessageAndNoWindo
         {{s("--help")},
          0,
          s("Usage: \\S*Lumivar \\[options\\]\\n(.|\\n)*--minimized(.|\\n)*--monitor(.|\\n)*"
-           "--autostart <on\\|off>(.|\\n)*"),
+           "--autostart <on\\|off>(.|\\n)*--history(.|\\n)*"),
          {}},
         {{s("-h")}, 0, s("Usage: (.|\\n)*"), {}},
         {{s("--bogus")}, 2, {}, s("Unknown option 'bogus'.")},
@@ -119,6 +121,10 @@ TEST(LumivarCommandLine, OptionsThatEndAtOnceGiveTheirStatusAndMessageAndNoWindo
         {{s("--autostart"), s("maybe")}, 2, {}, s("--autostart takes on or off, not 'maybe'.")},
         {{s("--autostart=ON")}, 2, {}, s("not 'ON'")},
         {{s("sites.txt")}, 2, {}, s("Unexpected argument 'sites.txt'.")},
+        {{s("--history"), s("x")},
+         2,
+         {},
+         s("--history takes a number of changes from 1 to 1000000, not 'x'.")},
         {{s("--minimized"), s("--frobnicate")}, 2, {}, s("Try 'Lumivar --help'")},
     };
     for (const auto& c : cases) {
@@ -182,6 +188,55 @@ TEST(LumivarAutostart, AnEntryThatCannotBeWrittenIsReportedWithStatus1) {
     EXPECT_EQ(on.status, 1);
     EXPECT_TRUE(on.out.isEmpty());
     EXPECT_TRUE(on.err.startsWith(s("Autostart is not on: "))) << on.err.toStdString();
+}
+
+TEST(LumivarHistory, PrintsTheNewestChangesWhileTheHistoryIsOpenElsewhere) {
+    TestUser user;
+    ChangeHistory history(user.path("data") + s("/Orvedale 2.1/history.sqlite"));
+    QVector<ChangeRecord> changes;
+    for (int n = 1; n <= 3; ++n) {
+        ChangeRecord change;
+        change.at = QDateTime(QDate(2031, 1, n), QTime(12, 0, n));
+        change.entry.url = s("http://127.0.0.1/%1").arg(n);
+        change.read = s("page %1").arg(n);
+        change.summary = s("£%1 → ☃").arg(n);
+        ASSERT_TRUE(history.record(change)) << history.problem().toStdString();
+        changes << change;
+    }
+    QProcess process;
+    user.prepare(process, {s("--history"), s("2")});
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.insert(s("LC_ALL"), s("en_US.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    QString expected;
+    for (const ChangeRecord& change : {changes[2], changes[1]}) {
+        expected += dateTimeText(change.at, locale) + s("  ") + change.entry.url + s("  ") +
+                    change.summary + s("\n");
+    }
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), expected);
+}
+
+TEST(LumivarHistory, WithoutAHistorySaysSoAndMakesNone) {
+    TestUser user;
+    const Finished finished = user.run({s("--history")});
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_EQ(finished.out, s("No changes are recorded yet.\n"));
+    EXPECT_TRUE(QDir(user.path("data")).isEmpty());
+}
+
+TEST(LumivarHistory, AHistoryThatCannotBeOpenedIsReportedWithStatus1) {
+    TestUser user;
+    // A folder where the file should be.
+    ASSERT_TRUE(QDir().mkpath(user.path("data") + s("/Orvedale 2.1/history.sqlite")));
+    const Finished finished = user.run({s("--history=3")});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_TRUE(finished.out.isEmpty()) << finished.out.toStdString();
+    EXPECT_TRUE(finished.err.contains(s("history.sqlite cannot be opened")))
+        << finished.err.toStdString();
 }
 
 // Two real Lumivar processes of one user.

@@ -15,6 +15,7 @@ TEST(LumivarCommandLineParse, GivesTheActionAndOptions) {
         bool monitor = false;
         bool autostartOn = false;
         const char* error = "";
+        int historyCount = 20;
     } cases[] = {
         {{}, Action::OpenWindow},
         {{s("--minimized")}, Action::OpenWindow, true},
@@ -55,6 +56,31 @@ TEST(LumivarCommandLineParse, GivesTheActionAndOptions) {
          false,
          false,
          "Unexpected argument 'extra'."},
+        {{s("--history")}, Action::PrintHistory},
+        {{s("--history"), s("5")}, Action::PrintHistory, false, false, false, "", 5},
+        {{s("--history=7")}, Action::PrintHistory, false, false, false, "", 7},
+        {{s("3"), s("--history")}, Action::PrintHistory, false, false, false, "", 3},
+        {{s("--history"), s("1000000")}, Action::PrintHistory, false, false, false, "", 1000000},
+        {{s("--help"), s("--history"), s("x")}, Action::ShowHelp},
+        {{s("--history"), s("5"), s("--autostart"), s("on")},
+         Action::Refuse,
+         false,
+         false,
+         false,
+         "--history and --autostart cannot be given together."},
+        {{s("5")}, Action::Refuse, false, false, false, "Unexpected argument '5'."},
+        {{s("--"), s("--history=5")},
+         Action::Refuse,
+         false,
+         false,
+         false,
+         "Unexpected argument '--history=5'."},
+        {{s("--history"), s("5"), s("6")},
+         Action::Refuse,
+         false,
+         false,
+         false,
+         "--history takes a number of changes from 1 to 1000000, not '5', '6'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -64,6 +90,21 @@ TEST(LumivarCommandLineParse, GivesTheActionAndOptions) {
         EXPECT_EQ(line.monitor(), c.monitor);
         EXPECT_EQ(line.autostartOn(), c.autostartOn);
         EXPECT_EQ(line.error(), s(c.error));
+        EXPECT_EQ(line.historyCount(), c.historyCount);
+    }
+}
+
+TEST(LumivarCommandLineParse, HistoryRefusesAllButAWholeNumberFrom1To1000000) {
+    for (const char* value : {"x", "0", "1000001", "99999999999", "+5", " 5", "2.5", "", "5x"}) {
+        for (const QStringList& arguments :
+             {QStringList{s("--history"), s(value)}, QStringList{s("--history=") + s(value)}}) {
+            SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+            const LumivarCommandLine line(QStringList{s("Lumivar")} + arguments);
+            EXPECT_EQ(line.action(), LumivarCommandLine::Action::Refuse);
+            EXPECT_EQ(line.error(),
+                      s("--history takes a number of changes from 1 to 1000000, not '%1'.")
+                          .arg(s(value)));
+        }
     }
 }
 

@@ -244,7 +244,9 @@ TEST_F(Email, APageThatCannotBeReadIsToldInAMailOfItsOwnNotTheChangeForm) {
     UnreadablePages::Episode episode;
     episode.since = clock.now();
     episode.reason = s("http://shop.test/item could not be read: net::ERR_CONNECTION_REFUSED");
-    window->tellUnreadable(s("http://shop.test/item"), episode);
+    SiteOptions entry;
+    entry.url = s("http://shop.test/item");
+    window->tellUnreadable(entry, episode);
     ASSERT_EQ(server.mails().size(), 1);
     const QByteArray& mail = server.mails()[0];
     EXPECT_TRUE(mail.contains("Subject: Orvedale: http://shop.test/item cannot be read\r\n"))

@@ -49,7 +49,7 @@ MainWindow& WindowTest::startWindow(PageFetcher* realFetcher, ChangeTest* realTe
     window = std::make_unique<MainWindow>(MainWindowServices{
         clock, messages, *settings, realFetcher ? *realFetcher : fetcher,
         realTest ? *realTest : changeTest, soundPlayer, realEmail ? nullptr : &email, mailTransport,
-        notifier, desktop, trayIcon, browser, &network, programFolder(), siteFilePath()});
+        notifier, desktop, trayIcon, browser, &network, programFolder(), siteFilePath(), history});
     return *window;
 }
 

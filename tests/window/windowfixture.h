@@ -64,7 +64,9 @@ class FakeDesktop final : public Desktop {
 public:
     void openInBrowser(const QString& address) override { opened << address; }
     void exitNow() override { ++exits; }
+    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return saveTo; }
     QStringList opened;
+    QString saveTo; // what the user picks when asked where to save
     int exits = 0;
 };
 
@@ -161,6 +163,7 @@ protected:
     bool siteListElsewhere = false;    // not in the program's folder
     MailTransportOptions mailTransport;
     std::unique_ptr<SettingsStore> settings;
+    ChangeHistory history{dir.filePath(QStringLiteral("history/history.sqlite"))};
     std::unique_ptr<MainWindow> window;
 };
 
