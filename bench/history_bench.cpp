@@ -2,6 +2,7 @@
 // its bounds), then the window opened over 10,000 records (time to first paint, time to scroll
 // to the oldest).
 // Usage: orvedale_history_bench [records of 1 MB pages, default 10000]
+#include "bench/windowbenchsupport.h"
 #include "core/history/changehistory.h"
 #include "gui/historywindow.h"
 #include "gui/systemdesktop.h"
@@ -20,27 +21,10 @@
 #include <vector>
 
 using namespace orvedale;
+using bench::FirstPaint;
+using bench::SilentMessages;
 
 namespace {
-
-class SilentMessages final : public MessageBoxes {
-public:
-    void showMessage(const QString& text, const QString&) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString&, const QString&) override { return true; }
-};
-
-class FirstPaint final : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        painted = painted || event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 // A page-like text of about `bytes` bytes of UTF-8: words from a vocabulary, lines of twelve.
 QString pageText(qsizetype bytes, quint32 seed) {

@@ -8,6 +8,7 @@
 //   and hidden in the tray, offscreen and, run under xvfb-run, on X11.
 // Usage: [xvfb-run -a] orvedale_window_bench [idle-seconds]
 //   (default 60; each idle run first settles 15 s)
+#include "bench/windowbenchsupport.h"
 #include "core/clock.h"
 #include "core/monitor/changetester.h"
 #include "core/monitor/simplescanfetcher.h"
@@ -40,16 +41,10 @@
 #include <unistd.h>
 
 using namespace orvedale;
+using bench::FirstPaint;
+using bench::SilentMessages;
 
 namespace {
-
-class SilentMessages final : public MessageBoxes {
-public:
-    void showMessage(const QString& text, const QString&) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString&, const QString&) override { return true; }
-};
 
 // The idle figures need no page: W = 420 leaves no pass in the time measured.
 class NoFetch final : public PageFetcher {
@@ -65,18 +60,6 @@ struct Retrieval {
     SimpleScanFetcher simpleScan;
     PageRetrieval retrieval;
     explicit Retrieval(MessageBoxes& messages) : retrieval(browserFetcher, simpleScan, messages) {}
-};
-
-// Notes when a widget has been painted for the first time.
-class FirstPaint final : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        painted = painted || event->type() == QEvent::Paint;
-        return false;
-    }
 };
 
 double residentMegabytes() {
