@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,27 +107,47 @@ void openWindow(const QString& path) {
         return;
     }
     const double opened = double(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    // Page Down to the oldest, as a user holding the key: each step paints.
-    int steps = 0;
+    QSqlQuery count(history.database());
+    count.exec(QStringLiteral("SELECT COUNT(*) FROM events"));
+    count.next();
+    std::printf("window over %lld records: first paint %.0f ms\n", count.value(0).toLongLong(),
+                opened);
+
+    // The list scrolled page by page to the oldest, each page painted: the rows are read from
+    // the database as they come into view.
     QScrollBar* bar = window.list()->verticalScrollBar();
-    std::vector<double> stepTimes;
-    while (steps < 2000) {
+    std::vector<double> steps;
+    timer.restart();
+    for (;;) {
         QElapsedTimer step;
         step.start();
         const int before = bar->value();
-        QTest::keyClick(window.list(), Qt::Key_PageDown);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         window.list()->viewport()->repaint();
-        stepTimes.push_back(double(step.nsecsElapsed()) / 1e6);
-        ++steps;
+        steps.push_back(double(step.nsecsElapsed()) / 1e6);
         if (bar->value() == before && !window.model().canFetchMore()) {
             break;
         }
     }
-    std::printf("window over %d records: first paint %.0f ms; %d Page Down steps to the oldest in "
-                "%.0f ms (median %.2f ms, max %.2f ms a step)\n",
-                window.model().rowCount(), opened, steps, double(timer.nsecsElapsed()) / 1e6,
-                percentile(stepTimes, 0.5), percentile(stepTimes, 1.0));
+    std::printf("  scrolled to the oldest in %zu pages, %.0f ms (median %.2f ms, max %.2f ms a "
+                "page)\n",
+                steps.size(), double(timer.nsecsElapsed()) / 1e6, percentile(steps, 0.5),
+                percentile(steps, 1.0));
+
+    // Down the list with the arrow key from the newest: each step shows that change's
+    // difference.
+    window.list()->setCurrentIndex(window.model().index(0, 0));
+    steps.clear();
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer step;
+        step.start();
+        QTest::keyClick(window.list(), Qt::Key_Down);
+        window.repaint();
+        steps.push_back(double(step.nsecsElapsed()) / 1e6);
+    }
+    std::printf("  50 Down steps, each showing its difference: median %.1f ms, max %.1f ms a "
+                "step\n",
+                percentile(steps, 0.5), percentile(steps, 1.0));
 }
 
 } // namespace

@@ -64,6 +64,7 @@ HistoryWindow::HistoryWindow(ChangeHistory& history, SettingsStore& settings, De
     m_list->verticalHeader()->hide();
     // Rows of one height, so that the view need not measure 10,000 of them.
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 8);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(HistoryListModel::TimeColumn, 150);
     m_list->setColumnWidth(HistoryListModel::PageColumn, 260);
@@ -74,8 +75,8 @@ HistoryWindow::HistoryWindow(ChangeHistory& history, SettingsStore& settings, De
     split->setChildrenCollapsible(false);
     split->addWidget(m_list);
     split->addWidget(m_view);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     m_exportButton = buttons->addButton(QStringLiteral("&Export…"), QDialogButtonBox::ActionRole);

@@ -102,6 +102,13 @@ TEST_F(History, EveryAlertIsListedNewestFirstAndEachShowsItsOwnDifference) {
     EXPECT_TRUE(history->view()->plainText().contains(s("removed: 12 added: 14")));
     history->findChild<QPushButton*>(s("HistoryCopy"))->click();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(history->view()->heading()));
+
+    // A change while the window is open joins the list; the change being read stays selected.
+    pages[s("http://shop.test/a")] = s("Widget price 18 each");
+    pass();
+    EXPECT_EQ(column(history, HistoryListModel::SummaryColumn).constFirst(), s("16 → 18"));
+    EXPECT_EQ(history->list()->currentIndex().row(), 2);
+    EXPECT_TRUE(history->view()->plainText().contains(s("removed: 12 added: 14")));
 }
 
 TEST_F(History, TheFilterFindsAChangeByAWordOfItsAddressOrSummary) {
