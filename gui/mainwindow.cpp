@@ -3,6 +3,7 @@
 #include "common/publisher.h"
 #include "gui/settingbindings.h"
 #include "gui/twips.h"
+#include "gui/wholeframes.h"
 #include "web/browsercontrol.h"
 
 #include <QCheckBox>
@@ -254,7 +255,15 @@ void MainWindow::showMessage(const QString& text) {
 }
 
 void MainWindow::setOuterSizeTwips(int width, int height) {
-    resize(pixels(width) - kFrameWidthPixels, pixels(height) - kFrameHeightPixels);
+    QVector<QRect> frames;
+    for (const QGroupBox* frame : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (!frame->isHidden()) {
+            frames << frame->geometry();
+        }
+    }
+    resize(
+        sizeHoldingFrames({pixels(width) - kFrameWidthPixels, pixels(height) - kFrameHeightPixels},
+                          frames, devicePixelRatioF()));
 }
 
 int MainWindow::outerWidthTwips() const {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a test program on a virtual X screen under openbox, as on a user's desktop, where the
 # window manager maps, stacks and focuses windows. Without them the program skips its tests.
+# The screen is large enough for the main window at three times the normal scale.
 set -euo pipefail
-for tool in Xvfb xvfb-run openbox xdotool xprop; do
+for tool in Xvfb xvfb-run openbox xdotool xprop xwininfo; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     export ORVEDALE_NO_WINDOW_MANAGER="$tool is not installed"
     exec "$@"
@@ -20,4 +21,4 @@ status=$?
 kill "$wm"
 exit "$status"
 '
-exec xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "$inner" run-under-wm "$@"
+exec xvfb-run -a -s "-screen 0 3600x2200x24" bash -c "$inner" run-under-wm "$@"
