@@ -62,22 +62,26 @@ void AlertDispatcher::raiseAlert() {
         m_window = new AlertWindow(m_services.clock, [this] { timerCheck(); });
         QObject::connect(m_window, &AlertWindow::whatChangedRequested, m_window,
                          [this] { showChanges(); });
-        QObject::connect(m_window, &AlertWindow::historyRequested, m_window,
-                         [this] { m_host.showHistory(); });
+        QObject::connect(m_window, &AlertWindow::historyRequested, m_window, [this] {
+            // Opened from the alert, it must not lie under it.
+            setTopMost(m_host.showHistory(), true);
+        });
         m_playerFailureReported = false;
     }
     m_window->setAlertText(text);
     m_latest = {url, time, change};
     m_window->setChangesAvailable(change.has_value());
-    if (m_changesWindow) {
-        // An open changes window follows the newest alert.
-        showChanges();
-    }
     if (loading) {
         m_window->centreOnScreen();
     }
     m_window->show();
     setTopMost(m_window, true);
+    if (m_changesWindow && m_latest.change) {
+        // An open changes window follows the newest alert and stays readable above it; the
+        // alert keeps the focus.
+        m_changesWindow->showChange(m_latest.url, m_latest.time, *m_latest.change);
+        m_changesWindow->raise();
+    }
     m_services.notifier.notify(QLatin1String(publisher::kProductName),
                                change ? text + QLatin1Char('\n') + firstChange(*change) : text);
     if (soundFailed) {
@@ -100,6 +104,8 @@ void AlertDispatcher::showChanges() {
     }
     if (!m_changesWindow) {
         m_changesWindow = new ChangesWindow;
+        // On top as the alert is, and raised after it: above it, not under it.
+        m_changesWindow->setWindowFlag(Qt::WindowStaysOnTopHint);
     }
     m_changesWindow->showChange(m_latest.url, m_latest.time, *m_latest.change);
     m_changesWindow->show();

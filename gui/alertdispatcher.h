@@ -34,7 +34,7 @@ public:
     virtual QString soundFilePath() const = 0;
     virtual bool emailTicked() const = 0;
     virtual PageTextFiles pageTextFiles() const = 0;
-    virtual void showHistory() = 0; // "Change History"
+    virtual QWidget* showHistory() = 0; // "Change History": its window
 };
 
 struct AlertServices {

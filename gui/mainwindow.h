@@ -93,7 +93,7 @@ public:
     bool playContinuouslyTicked() const override;
     bool emailTicked() const override;
     PageTextFiles pageTextFiles() const override;
-    void showHistory() override;
+    QWidget* showHistory() override;
 
     // EmailHost
     EmailSettings emailSettings() const override;

@@ -3,7 +3,7 @@
 
 namespace orvedale {
 
-void MainWindow::showHistory() {
+QWidget* MainWindow::showHistory() {
     if (!m_historyWindow) {
         // A window of its own: it stays when the main window goes to the tray.
         m_historyWindow = new HistoryWindow(m_services.history, m_services.settings,
@@ -12,6 +12,7 @@ void MainWindow::showHistory() {
     m_historyWindow->show();
     m_historyWindow->raise();
     m_historyWindow->activateWindow();
+    return m_historyWindow;
 }
 
 } // namespace orvedale

@@ -1,0 +1,88 @@
+// Under a window manager on X11: windows opened from the alert, which stays on top, open above
+// it, so that what changed can be read.
+#include "tests/support/testhelpers.h"
+#include "tests/window/windowfixture.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace orvedale;
+using namespace orvedale::testing;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The names of the managed windows from the bottom of the stack to its top.
+QStringList stackingOrder() {
+    const QString list = run(s("xprop"), {s("-root"), s("_NET_CLIENT_LIST_STACKING")});
+    QStringList names;
+    for (const QString& id : list.section(QLatin1Char('#'), 1).split(QLatin1Char(','))) {
+        names << run(s("xdotool"),
+                     {s("getwindowname"), QString::number(id.trimmed().toULongLong(nullptr, 16))});
+    }
+    return names;
+}
+
+class AlertStacking : public WindowTest {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsEmpty("ORVEDALE_NO_WINDOW_MANAGER")) {
+            GTEST_SKIP() << "No window manager to test under: "
+                         << qEnvironmentVariable("ORVEDALE_NO_WINDOW_MANAGER").toStdString();
+        }
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            GTEST_SKIP() << "Runs on an X11 screen under a window manager "
+                            "(tests/desktop/run-under-wm.sh)";
+        }
+        writeSiteFile("\r\n");
+        startWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        changeTest.hit = HitTexts{s("Price: £10 each"), s("Price: £12 each")};
+        window->alerts().raiseAlert();
+        alert = window->alerts().alertWindow();
+        ASSERT_NE(alert, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+    }
+    // Whether `upper` lies above the alert in the window manager's stack (the alert has the
+    // main window's title, so above both).
+    void expectAboveTheAlert(QWidget* upper) {
+        QTest::qWait(500);
+        const QStringList order = stackingOrder();
+        EXPECT_EQ(order.count(alert->windowTitle()), 2) << order.join(s(" | ")).toStdString();
+        EXPECT_GT(order.indexOf(upper->windowTitle()), order.lastIndexOf(alert->windowTitle()))
+            << order.join(s(" | ")).toStdString();
+    }
+    AlertWindow* alert = nullptr;
+};
+
+} // namespace
+
+TEST_F(AlertStacking, WhatChangedOpensAboveTheAlertAndStaysThereAtTheNextAlert) {
+    alert->findChild<QPushButton*>(s("CommandChanges"))->click();
+    ChangesWindow* changes = window->alerts().changesWindow();
+    ASSERT_NE(changes, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(changes));
+    expectAboveTheAlert(changes);
+
+    changeTest.hit = HitTexts{s("Price: £12 each"), s("Price: £14 each")};
+    window->alerts().raiseAlert();
+    expectAboveTheAlert(changes);
+    EXPECT_TRUE(changes->heading().contains(s("1 change"))) << changes->heading().toStdString();
+}
+
+TEST_F(AlertStacking, ChangeHistoryFromTheAlertOpensAboveIt) {
+    alert->findChild<QPushButton*>(s("CommandHistory"))->click();
+    HistoryWindow* history = window->historyWindow();
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
+    expectAboveTheAlert(history);
+    EXPECT_EQ(history->model().rowCount(), 1);
+}
