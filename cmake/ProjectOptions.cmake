@@ -7,6 +7,8 @@ target_compile_options(orvedale_options INTERFACE -Wall -Wextra)
 if(ORVEDALE_WERROR)
     target_compile_options(orvedale_options INTERFACE -Werror)
 endif()
+# Relocations resolved at start and then made read-only, as Debian builds its programs.
+target_link_options(orvedale_options INTERFACE LINKER:-z,relro,-z,now)
 target_compile_definitions(orvedale_options INTERFACE
     QT_NO_CAST_TO_ASCII
     QT_NO_URL_CAST_FROM_STRING

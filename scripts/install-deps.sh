@@ -14,8 +14,8 @@ packages=(
   xvfb xauth
   # a window manager and the tools that list its windows, for the tests of real windows
   openbox xdotool x11-utils
-  # the icon's PNGs, the checks of the installed files, the package's library dependencies
-  librsvg2-bin desktop-file-utils appstream man-db file
+  # the icon's PNGs, the checks of the installed files and the package, its library dependencies
+  librsvg2-bin desktop-file-utils appstream man-db file lintian
   # run time on a Wayland session and the browser opener; a headless compositor to check it
   qt6-wayland xdg-utils weston
   fonts-liberation2

@@ -15,7 +15,9 @@ expected=(
   share/applications/example.orvedale.Lumivar.desktop
   share/metainfo/example.orvedale.Lumivar.metainfo.xml
   share/icons/hicolor/scalable/apps/example.orvedale.Lumivar.svg
-  share/man/man1/lumivar.1
+  share/man/man1/lumivar.1.gz
+  share/doc/orvedale/copyright share/doc/orvedale/changelog.Debian.gz
+  share/lintian/overrides/orvedale
 )
 for size in 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/example.orvedale.Lumivar.png")
@@ -37,7 +39,7 @@ done
 
 desktop-file-validate "$root/share/applications/example.orvedale.Lumivar.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/share/metainfo/example.orvedale.Lumivar.metainfo.xml" || fail "appstreamcli validate"
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/man1/lumivar.1" 2>&1 >/dev/null)
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/man1/lumivar.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man page warnings: $warnings"
 
 # The installed command, through its link, finds itself and prints its version.
