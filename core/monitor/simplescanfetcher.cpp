@@ -12,6 +12,29 @@
 
 namespace orvedale {
 
+namespace {
+
+// Qt's reason, with the page named; a reason Qt leaves without its detail (a compressed body
+// that cannot be unpacked says only "Decompression failed: ") is said in full.
+QString failureText(const QString& url, const QNetworkReply& reply) {
+    QString reason = reply.errorString().trimmed();
+    if (reason.endsWith(QLatin1Char(':'))) {
+        reason.chop(1);
+    }
+    if (reason.startsWith(QLatin1String("Decompression failed"))) {
+        const QByteArray encoding = reply.rawHeader("Content-Encoding");
+        reason = QStringLiteral("the server sent a compressed body (Content-Encoding: %1) that is "
+                                "broken or not in that form, so it cannot be unpacked")
+                     .arg(QString::fromLatin1(encoding.isEmpty() ? "?" : encoding).left(40));
+    }
+    if (reason.contains(url)) {
+        return reason;
+    }
+    return QStringLiteral("%1 could not be read: %2").arg(url, reason);
+}
+
+} // namespace
+
 SimpleScanFetcher::SimpleScanFetcher(TransferLimits limits) : m_limits(limits) {
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -51,7 +74,7 @@ QString SimpleScanFetcher::fetch(const QString& url) {
                                .arg(m_limits.stallMilliseconds / 1000.0));
     }
     if (reply->error() != QNetworkReply::NoError) {
-        throw RuntimeError(reply->errorString());
+        throw RuntimeError(failureText(url, *reply));
     }
     return decodeResponseBody(reply->rawHeader("Content-Type"), reply->readAll());
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <utility>
@@ -56,8 +57,14 @@ DecodedSiteFile decodeSiteFile(QByteArrayView bytes) {
     // Older software wrote the Windows code page: any file that is not UTF-8 is read as that,
     // so every character survives (and is saved as UTF-8 from then on).
     const bool utf8 = isUtf8(bytes);
+    // Only the mark at the very start of the file is not content: one that begins a field is
+    // kept (fromUtf8 would drop it from each field decoded on its own).
     const auto text = [utf8](QByteArrayView piece) {
-        return utf8 ? QString::fromUtf8(piece) : fromWindows1252(piece);
+        return utf8 ? QStringDecoder(QStringConverter::Utf8,
+                                     QStringConverter::Flag::Stateless |
+                                         QStringConverter::Flag::ConvertInitialBom)
+                          .decode(piece)
+                    : fromWindows1252(piece);
     };
 
     DecodedSiteFile result;

@@ -179,6 +179,12 @@ TEST_F(SiteFileOnDisk, OddFilesLoadAsTheirEntriesAndSurviveASaveUnchanged) {
            true}}},
         {"UTF-8 stays UTF-8", "False\tcaf\xc3\xa9\n\r\n", {{QStringLiteral("café"), false}}},
         {"a byte-order mark", "\xef\xbb\xbfTrue\ta\n\r\n", {{QStringLiteral("a"), true}}},
+        // Only the file's first mark is not content: one that begins an entry is its text.
+        {"an entry that is only a byte-order mark",
+         "\xef\xbb\xbfTrue\t\xef\xbb\xbf\nFalse\t\xef\xbb\xbf\xef\xbb\xbf"
+         "b\tc\n\r\n",
+         {{QString(QChar(0xFEFF)), true},
+          {QString(2, QChar(0xFEFF)) + QStringLiteral("b\tc"), false}}},
         {"a CR at the end of the only entry", "True\t\r", {}},
         {"CR CR LF",
          "True\ta\r\r\nFalse\tb\r\n\r\n",

@@ -93,11 +93,23 @@ TEST_F(SimpleScan, FailuresAreErrorsWithTheirReason) {
         HttpTestServer gone;
         closedPort = gone.port();
     }
+    // A gzip header followed by data that is no deflate stream, and a body that is no gzip.
+    server.route(QStringLiteral("/broken-gzip"),
+                 {200,
+                  "text/html\r\nContent-Encoding: gzip",
+                  QByteArray::fromHex("1f8b0800000000000003ffffffffffffffffffff"),
+                  {},
+                  false});
+    server.route(
+        QStringLiteral("/not-gzip"),
+        {200, "text/html\r\nContent-Encoding: gzip", "plain text, not compressed", {}, false});
     struct Case {
         QString url;
         const char* reason;
     };
     const Case cases[] = {
+        {server.url(QStringLiteral("/broken-gzip")), "compressed"},
+        {server.url(QStringLiteral("/not-gzip")), "compressed"},
         {server.url(QStringLiteral("/missing")), "Not Found"},
         {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), "refused"},
         {QString(), "Protocol"},
@@ -106,8 +118,12 @@ TEST_F(SimpleScan, FailuresAreErrorsWithTheirReason) {
         {QStringLiteral("mailto:someone@127.0.0.1"), "Protocol \"mailto\" is unknown"},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(failure(c.url).contains(QLatin1String(c.reason)))
-            << c.url.toStdString() << ": " << failure(c.url).toStdString();
+        const QString text = failure(c.url);
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason)))
+            << c.url.toStdString() << ": " << text.toStdString();
+        // The page is named, and no reason is left empty.
+        EXPECT_TRUE(text.contains(c.url)) << text.toStdString();
+        EXPECT_FALSE(text.trimmed().endsWith(QLatin1Char(':'))) << text.toStdString();
     }
 }
 
