@@ -37,6 +37,10 @@ void MainWindow::onAddSiteClicked() {
             return;
         }
     }
+    if (const std::optional<QString> tooLong = selectorTooLong(options.selector)) {
+        showMessage(QStringLiteral("The site was not added: ") + *tooLong);
+        return;
+    }
     m_sites.append({encodeSiteEntry(options), true});
     saveSiteFile();
 }

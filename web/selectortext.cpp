@@ -28,6 +28,16 @@ QString selectorTextScript(const QString& selector) {
                       selector);
 }
 
+namespace {
+
+// What the page and the engine say of a selector ends in a message box: a few hundred
+// characters of it at most.
+QString cut(const QString& text, qsizetype most) {
+    return text.size() <= most ? text : text.left(most) + QStringLiteral("…");
+}
+
+} // namespace
+
 SelectedText selectedTextFrom(const QVariant& answer, const QString& url, const QString& selector) {
     if (answer.isNull() || !answer.isValid()) {
         throw RuntimeError(
@@ -37,10 +47,13 @@ SelectedText selectedTextFrom(const QVariant& answer, const QString& url, const 
     if (result.contains(QStringLiteral("invalid"))) {
         return {{},
                 QStringLiteral("The selector %1 is not valid: %2")
-                    .arg(selector, result.value(QStringLiteral("invalid")).toString())};
+                    .arg(cut(selector, 100),
+                         cut(result.value(QStringLiteral("invalid")).toString(), 200))};
     }
     if (result.contains(QStringLiteral("none"))) {
-        return {{}, QStringLiteral("Nothing on %1 matches the selector %2").arg(url, selector)};
+        return {{},
+                QStringLiteral("Nothing on %1 matches the selector %2")
+                    .arg(cut(url, 200), cut(selector, 100))};
     }
     QString text = result.value(QStringLiteral("text")).toString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -36,6 +36,15 @@ QString badField(int index, const QString& value, const char* expected) {
 
 } // namespace
 
+std::optional<QString> selectorTooLong(const QString& selector) {
+    if (selector.size() <= kMostSelectorChars) {
+        return std::nullopt;
+    }
+    return QStringLiteral("The selector is %1 characters long; a selector may have at most %2.")
+        .arg(selector.size())
+        .arg(kMostSelectorChars);
+}
+
 QString encodeSiteEntry(const SiteOptions& o) {
     QString text;
     text.reserve(o.url.size() + o.scanText.size() + o.selector.size() + 141);
@@ -105,7 +114,12 @@ LoadedSiteEntry decodeSiteEntry(const QString& text) {
         return entry;
     }
     // Written only when set: an entry without it watches the whole page.
-    entry.selector = fields.size() > kFieldCount ? fields[kFieldCount] : QString();
+    const QString selector = fields.size() > kFieldCount ? fields[kFieldCount] : QString();
+    if (const std::optional<QString> tooLong = selectorTooLong(selector)) {
+        entry.error = QStringLiteral("The site entry cannot be loaded: ") + *tooLong;
+        return entry;
+    }
+    entry.selector = selector;
     return entry;
 }
 

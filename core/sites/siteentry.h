@@ -20,6 +20,13 @@ struct SiteOptions {
     QString selector; // CSS: in browser mode only the matching elements' text is watched
 };
 
+// Far above any real selector; a longer one is refused before it reaches a text box or the
+// browser engine.
+constexpr int kMostSelectorChars = 4096;
+
+// Why a selector cannot be kept, or nothing when it can.
+std::optional<QString> selectorTooLong(const QString& selector);
+
 // URL, 100 blanks, then the eight option fields, all joined by TAB; a tenth field, the
 // selector, only when there is one, so that an entry without it is as it always was.
 QString encodeSiteEntry(const SiteOptions& options);

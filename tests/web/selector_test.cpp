@@ -63,12 +63,15 @@ TEST_F(WatchedPart, SeveralElementsAreJoinedInDocumentOrder) {
 
 TEST_F(WatchedPart, NoMatchOrInvalidCssEndsThePassWithAMessage) {
     server.page(s("/item"), shop("£10", "Buy shoes", "10:00"));
+    // Long, but under the bound: the engine sees it, the message shows its start.
+    const std::string longSelector = QString(s("p[")).repeated(2000).toStdString();
     const struct {
         const char* selector;
         const char* message;
     } cases[] = {
         {"#cost", "Nothing on %1 matches the selector #cost"},
         {"p[", "The selector p[ is not valid: "},
+        {longSelector.c_str(), "The selector p[p[p[p[p[p["},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selector);
@@ -81,6 +84,7 @@ TEST_F(WatchedPart, NoMatchOrInvalidCssEndsThePassWithAMessage) {
         EXPECT_TRUE(messages.shown[0].text.startsWith(
             s(c.message).replace(s("%1"), server.url(s("/item")))))
             << messages.shown[0].text.toStdString();
+        EXPECT_LT(messages.shown[0].text.size(), 500);
         EXPECT_EQ(tester.baseline(0), nullptr);        // nothing was tested
         EXPECT_TRUE(window->cycle().isTimerEnabled()); // monitoring goes on
     }

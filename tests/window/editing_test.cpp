@@ -117,6 +117,43 @@ TEST_F(SiteEditing, AnEntryThatCannotBeLoadedSaysWhy) {
     EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), s("http://a.test/"));
 }
 
+TEST_F(SiteEditing, ASelectorOfAMegabyteIsRefusedWithAShortMessage) {
+    const QString huge = s("#a").repeated(512 * 1024);
+    SiteOptions listed;
+    listed.url = s("http://a.test/");
+    listed.selector = huge;
+    SiteOptions bound = listed;
+    bound.selector = s("p").repeated(kMostSelectorChars);
+    writeSiteFile(
+        encodeSiteFile({{encodeSiteEntry(listed), true}, {encodeSiteEntry(bound), true}}));
+    startWindow();
+    const QByteArray before = readAll(siteFilePath());
+
+    // Loading the entry: refused before the selector reaches its box.
+    control<QLineEdit>("TextSelector")->setText(s("#before"));
+    clickEntry(0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              s("The site entry cannot be loaded: The selector is 1048576 characters long; a "
+                "selector may have at most 4096."));
+    EXPECT_EQ(control<QLineEdit>("TextSelector")->text(), s("#before"));
+    // One at the bound loads.
+    clickEntry(1);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(control<QLineEdit>("TextSelector")->text(), bound.selector);
+
+    // Adding one: refused, nothing added.
+    control<QLineEdit>("TextSelector")->setText(huge);
+    control<QPushButton>("Command11")->click();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_LT(messages.shown[1].text.size(), 200);
+    EXPECT_TRUE(messages.shown[1].text.startsWith(s("The site was not added: ")));
+    EXPECT_EQ(window->sites().count(), 2);
+    // The file still holds the long entry whole.
+    EXPECT_EQ(readAll(siteFilePath()), before);
+    EXPECT_TRUE(before.contains(huge.toUtf8()));
+}
+
 TEST_F(SiteEditing, RemoveWithNoneHighlightedOnlyShowsTheMessage) {
     start({{s("http://a.test/"), true}});
     const QByteArray before = readAll(siteFilePath());
