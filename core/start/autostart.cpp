@@ -17,7 +17,46 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+
+bool mustBeQuoted(const QString& argument) {
+    return argument.isEmpty() || std::any_of(argument.begin(), argument.end(),
+                                             [](QChar c) { return kReserved.contains(c); });
+}
+
+// A path as a line of a report: its control characters shown, not acted on.
+QString oneLine(const QString& path) {
+    QString line;
+    for (const QChar c : path) {
+        line += c.category() == QChar::Other_Control
+                    ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                    : QString(c);
+    }
+    return shown(line);
+}
+
 } // namespace
+
+std::optional<QString> unstartableCharacter(const QString& program) {
+    for (const QChar c : program) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            return QStringLiteral("a line break");
+        }
+        if (c == QLatin1Char('\t')) {
+            return QStringLiteral("a TAB");
+        }
+        if (c.category() == QChar::Other_Control) {
+            return QStringLiteral("the control character U+%1")
+                .arg(
+                    QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        }
+    }
+    // A field code may not stand inside a quoted argument: launchers differ on what it means.
+    if (program.contains(QLatin1Char('%')) && mustBeQuoted(program)) {
+        return QStringLiteral("\"%\" together with a character that must be quoted");
+    }
+    return std::nullopt;
+}
 
 QString autostartEntryPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -35,12 +74,8 @@ QString autostartProgram(const QString& programPath, const QString& lumivarOnPat
 }
 
 QString desktopExecArgument(const QString& argument) {
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    const bool quote =
-        argument.isEmpty() ||
-        std::any_of(argument.begin(), argument.end(), [](QChar c) { return reserved.contains(c); });
     QString text;
-    if (quote) {
+    if (mustBeQuoted(argument)) {
         text += QLatin1Char('"');
         for (const QChar c : argument) {
             if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
@@ -82,6 +117,13 @@ AutostartChange switchAutostart(bool on, const QString& entryPath, const QString
                                .arg(shown(entryPath), entry.errorString())};
         }
         return {true, QStringLiteral("Autostart is off: removed %1.").arg(shown(entryPath))};
+    }
+    if (const std::optional<QString> character = unstartableCharacter(program)) {
+        return {false, QStringLiteral("Autostart is not on: the program's path %1 holds %2, which "
+                                      "a desktop entry cannot start exactly. Run Orvedale from a "
+                                      "folder without it, or put a link named lumivar to it on "
+                                      "the PATH.")
+                           .arg(oneLine(program), *character)};
     }
     const QString failed = QStringLiteral("Autostart is not on: %1 could not be written: %2");
     if (!QDir().mkpath(QFileInfo(entryPath).path())) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace orvedale {
 
 // The desktop entry in the user's autostart folder that starts Lumivar at login.
@@ -18,6 +20,10 @@ QString autostartProgram(const QString& programPath, const QString& lumivarOnPat
 QString desktopExecArgument(const QString& argument);
 
 QString autostartEntryText(const QString& program);
+
+// What in the program's path no desktop entry can carry so that every launcher starts exactly
+// that path (a control character, or % inside a quoted argument); nothing when all can be.
+std::optional<QString> unstartableCharacter(const QString& program);
 
 struct AutostartChange {
     bool done = false;

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,6 +67,76 @@ TEST(SwitchAutostart, WritesTheEntryMakingItsFolderAndRemovesIt) {
     const AutostartChange again = switchAutostart(false, entry, s("lumivar"));
     EXPECT_TRUE(again.done);
     EXPECT_EQ(again.report, s("Autostart was already off: ") + entry + s(" does not exist."));
+}
+
+namespace {
+
+// The Exec key's first argument as a launcher reads it: the string value's escapes first, then
+// the quoting, then %% as one %.
+QString execProgram(const QString& entryText) {
+    QString value = entryText.section(s("\nExec="), 1).section(QLatin1Char('\n'), 0, 0);
+    QString unescaped;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            unescaped += next == QLatin1Char('s')   ? QChar(u' ')
+                         : next == QLatin1Char('n') ? QChar(u'\n')
+                         : next == QLatin1Char('t') ? QChar(u'\t')
+                         : next == QLatin1Char('r') ? QChar(u'\r')
+                                                    : next;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    QString argument;
+    if (unescaped.startsWith(QLatin1Char('"'))) {
+        for (qsizetype i = 1; i < unescaped.size() && unescaped[i] != QLatin1Char('"'); ++i) {
+            argument += unescaped[i] == QLatin1Char('\\') ? unescaped[++i] : unescaped[i];
+        }
+    } else {
+        argument = unescaped.section(QLatin1Char(' '), 0, 0).replace(s("%%"), s("%"));
+    }
+    return argument;
+}
+
+} // namespace
+
+TEST(SwitchAutostart, AnEntryIsWrittenOnlyWhenItStartsExactlyThisProgram) {
+    const struct {
+        const char* program;
+        const char* refusal; // what the report names; none: written
+    } cases[] = {
+        {"/opt/My Apps/Lumivar", nullptr},
+        {"/opt/100%/Lumivar", nullptr},
+        {"/opt/it's \"odd\" $HOME `x` \\ (1)/Lumivar", nullptr},
+        {"/opt/line\nbreak/Lumivar", "holds a line break"},
+        {"/opt/tab\there/Lumivar", "holds a TAB"},
+        {"/opt/bell\x07/Lumivar", "holds the control character U+0007"},
+        {"/opt/100% sure/Lumivar", "holds \"%\" together with a character that must be quoted"},
+    };
+    const bool validator = !QStandardPaths::findExecutable(s("desktop-file-validate")).isEmpty();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        QTemporaryDir dir;
+        const QString entry = dir.filePath(s("autostart/example.orvedale.Lumivar.desktop"));
+        const AutostartChange change = switchAutostart(true, entry, s(c.program));
+        if (c.refusal) {
+            EXPECT_FALSE(change.done);
+            EXPECT_TRUE(change.report.contains(QLatin1String(c.refusal)))
+                << change.report.toStdString();
+            EXPECT_FALSE(change.report.contains(QLatin1Char('\n')));
+            EXPECT_FALSE(QFile::exists(entry));
+            continue;
+        }
+        ASSERT_TRUE(change.done) << change.report.toStdString();
+        EXPECT_EQ(execProgram(QString::fromUtf8(readAll(entry))), s(c.program));
+        if (validator) {
+            QProcess validate;
+            validate.start(s("desktop-file-validate"), {entry});
+            validate.waitForFinished();
+            EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+        }
+    }
 }
 
 TEST(SwitchAutostart, AFolderThatCannotBeMadeIsReported) {
