@@ -105,7 +105,44 @@ DecodedSiteFile decodeSiteFile(QByteArrayView bytes) {
 SiteFile::SiteFile(QString path, FolderSync syncFolder)
     : m_path(std::move(path)), m_syncFolder(std::move(syncFolder)) {}
 
+SiteFile::~SiteFile() = default;
+
+// Two runs on one list (two sessions of a user, or two users sharing the program's folder)
+// would each save over what the other added. The first holds a lock beside the file; a lock
+// left by a run that has ended is taken over.
+void SiteFile::claim() {
+    if (m_lock) {
+        return;
+    }
+    m_lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0); // stale only when its process is gone, however old
+    if (m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError) {
+        return; // held, or no lock can be made here (then no save can be made either)
+    }
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    m_lock->getLockInfo(&pid, &host, &application);
+    m_inUseBy = QStringLiteral("process %1 on %2").arg(pid).arg(host.left(100));
+}
+
 SiteFile::Loaded SiteFile::load(const QDateTime& now) {
+    claim();
+    Loaded loaded = read(now);
+    if (inUseElsewhere()) {
+        const QString inUse =
+            QStringLiteral("The site list %1 is in use by another Orvedale (%2). This one shows "
+                           "the list and watches its pages, but saves no change to it, so that "
+                           "neither overwrites what the other adds. Close the other to change "
+                           "the list here.")
+                .arg(QDir::toNativeSeparators(m_path), m_inUseBy);
+        loaded.message =
+            loaded.message.isEmpty() ? inUse : loaded.message + QStringLiteral("\r\n\r\n") + inUse;
+    }
+    return loaded;
+}
+
+SiteFile::Loaded SiteFile::read(const QDateTime& now) {
     const QString shownPath = QDir::toNativeSeparators(m_path);
     const FileRead read = readRegularFile(m_path, kMaxSiteFileBytes);
     switch (read.outcome) {
@@ -149,6 +186,13 @@ QString SiteFile::refusal(const FileRead& unsafe) const {
 
 std::optional<QString> SiteFile::save(const QVector<SiteItem>& items) {
     const QString shownPath = QDir::toNativeSeparators(m_path);
+    claim();
+    if (inUseElsewhere()) {
+        return QStringLiteral("The site list was not saved: %1 is in use by another Orvedale "
+                              "(%2), whose changes a save from here would overwrite. Close the "
+                              "other to change the list here.")
+            .arg(shownPath, m_inUseBy);
+    }
     if (const std::optional<FileRead> unsafe = unsafeToReplace(m_path, kMaxSiteFileBytes)) {
         return refusal(*unsafe) +
                QStringLiteral(" The site list was not saved, so that nothing of it is lost. "

@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QLockFile>
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 
 namespace orvedale {
@@ -36,6 +38,7 @@ DecodedSiteFile decodeSiteFile(QByteArrayView bytes);
 class SiteFile {
 public:
     explicit SiteFile(QString path, FolderSync syncFolder = syncFolderToDisk);
+    ~SiteFile();
 
     struct Loaded {
         QVector<SiteItem> items;
@@ -49,14 +52,20 @@ public:
     std::optional<QString> save(const QVector<SiteItem>& items);
 
     QString path() const { return m_path; }
+    // Another run of Orvedale holds the list: this one reads it and saves nothing to it.
+    bool inUseElsewhere() const { return !m_inUseBy.isEmpty(); }
 
     // data.txt in the program's folder, or in the user's data folder when that cannot be written.
     static QString locate(const QString& programFolder);
 
 private:
     QString refusal(const FileRead& unsafe) const;
+    void claim();
+    Loaded read(const QDateTime& now);
 
     QString m_path;
+    std::unique_ptr<QLockFile> m_lock; // beside the file: one run at a time writes it
+    QString m_inUseBy;                 // the run that holds it, when another does
     FolderSync m_syncFolder;
     QString m_keepCopyAs; // set when lines were left unread: copied here before the next save
 };

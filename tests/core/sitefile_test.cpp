@@ -115,10 +115,38 @@ TEST_F(SiteFileOnDisk, AMissingFileIsReportedAndGivesAnEmptyList) {
 
 TEST_F(SiteFileOnDisk, SaveReplacesTheFileWhole) {
     writeAll(path(), QByteArray(5000, 'x'));
-    SiteFile file(path());
-    EXPECT_FALSE(file.save({{kEntry, true}}).has_value());
-    EXPECT_EQ(readAll(path()), encodeSiteFile({{kEntry, true}}));
+    {
+        SiteFile file(path());
+        EXPECT_FALSE(file.save({{kEntry, true}}).has_value());
+        EXPECT_EQ(readAll(path()), encodeSiteFile({{kEntry, true}}));
+    }
+    // No temporary file is left, and the lock goes with the run that held it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.txt")});
+}
+
+TEST_F(SiteFileOnDisk, ASecondRunOnTheSameListReadsItButSavesNothing) {
+    writeAll(path(), encodeSiteFile({{kEntry, true}}));
+    auto first = std::make_unique<SiteFile>(path());
+    EXPECT_TRUE(first->load(kNow).message.isEmpty());
+    SiteFile second(path());
+    const SiteFile::Loaded loaded = second.load(kNow);
+    EXPECT_EQ(loaded.items, (QVector<SiteItem>{{kEntry, true}}));
+    EXPECT_TRUE(second.inUseElsewhere());
+    EXPECT_TRUE(
+        loaded.message.startsWith(QStringLiteral("The site list ") + path() +
+                                  QStringLiteral(" is in use by another Orvedale (process ")))
+        << loaded.message.toStdString();
+    // The first adds an entry; the second's save would drop it, and is refused.
+    EXPECT_FALSE(first->save({{kEntry, true}, {QStringLiteral("added"), true}}).has_value());
+    const std::optional<QString> refused = second.save({});
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->startsWith(QStringLiteral("The site list was not saved: ")));
+    EXPECT_EQ(decodeSiteFile(readAll(path())).items.size(), 2);
+    // Once the first has ended, a new run holds the list.
+    first.reset();
+    SiteFile third(path());
+    EXPECT_TRUE(third.load(kNow).message.isEmpty());
+    EXPECT_FALSE(third.save({}).has_value());
 }
 
 TEST_F(SiteFileOnDisk, AFailedSaveIsReportedAndKeepsTheOldFile) {
