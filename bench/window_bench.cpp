@@ -197,6 +197,16 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     const QString siteFile = dir.filePath(QStringLiteral("data.txt"));
     if (mode == QLatin1String("huge")) {
         writeSites(siteFile, 1, value);
+    } else if (mode == QLatin1String("load")) {
+        // Two entries of `value` MB: one in its scan text, one in its URL.
+        SiteOptions longScanText;
+        longScanText.url = QStringLiteral("https://shop.example/item");
+        longScanText.scanText = QString(value << 20, QLatin1Char('x'));
+        SiteOptions longUrl;
+        longUrl.url =
+            QStringLiteral("https://shop.example/") + QString(value << 20, QLatin1Char('y'));
+        SiteFile(siteFile).save(
+            {{encodeSiteEntry(longScanText), true}, {encodeSiteEntry(longUrl), true}});
     } else {
         writeSites(siteFile, mode == QLatin1String("startup") ? value : 1, 0);
     }
@@ -243,6 +253,30 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
         // From the window's making, as the file is written first; memory beyond the file's.
         std::printf("%lld %.2f %.2f\n", static_cast<long long>(sinceWindow.elapsed()),
                     residentMegabytes() - beforeWindow, peakResidentMegabytes());
+        return 0;
+    }
+    if (mode == QLatin1String("load")) {
+        // Each entry loaded into the editor as a click or a pass does: time, memory kept and
+        // the process's peak; then a save (a mark cleared) must leave both entries whole.
+        QFile file(siteFile);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray before = file.readAll();
+        file.close();
+        for (int position = 0; position < 2; ++position) {
+            const double resident = residentMegabytes();
+            QElapsedTimer load;
+            load.start();
+            window.loadSite(position);
+            QCoreApplication::processEvents();
+            std::printf("%lld %.2f ", static_cast<long long>(load.elapsed()),
+                        residentMegabytes() - resident);
+        }
+        auto& sites = window.sites();
+        sites.setData(sites.index(1), Qt::Unchecked, Qt::CheckStateRole);
+        sites.setData(sites.index(1), Qt::Checked, Qt::CheckStateRole);
+        file.open(QIODevice::ReadOnly);
+        std::printf("%.2f %s\n", peakResidentMegabytes(),
+                    file.readAll() == before ? "whole" : "CHANGED");
         return 0;
     }
     if (mode == QLatin1String("startup") || mode == QLatin1String("engine")) {
@@ -347,6 +381,14 @@ int main(int argc, char** argv) {
     std::printf("memory added by making the window, 30 MB entry: %.2f MB (small entry: %.2f MB; "
                 "peak of the process %.2f MB)\n",
                 huge.value(1).toDouble(), small.value(1).toDouble(), huge.value(2).toDouble());
+
+    const QStringList load = figure("load", 30);
+    std::printf("an entry with a 30 MB scan text loaded into the editor: %s ms, %.2f MB kept\n",
+                qPrintable(load.value(0)), load.value(1).toDouble());
+    std::printf("an entry with a 30 MB URL loaded into the editor:       %s ms, %.2f MB kept\n",
+                qPrintable(load.value(2)), load.value(3).toDouble());
+    std::printf("peak of the process: %.2f MB; after a save the file holds both entries %s\n",
+                load.value(4).toDouble(), qPrintable(load.value(5)));
 
     const QStringList alert = figure("alert", 0);
     std::printf("from the hit to the alert window shown:        %s ms\n",

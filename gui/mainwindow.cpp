@@ -43,6 +43,8 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
         *this, services.clock, services.messages,
         SiteCheckServices{services.fetcher, services.changeTest, *this, m_alerts, *this});
     buildLayout();
+    m_url = std::make_unique<HeldText>(urlBox);
+    m_scanText = std::make_unique<HeldText>(scanTextBox);
     m_sites.setProblemDecoration(QIcon::fromTheme(
         QStringLiteral("dialog-warning"), style()->standardIcon(QStyle::SP_MessageBoxWarning)));
     soundFileBox->setText(
@@ -314,7 +316,7 @@ bool MainWindow::isSiteListed(int key) const {
 void MainWindow::loadSite(int position) {
     const LoadedSiteEntry entry = decodeSiteEntry(m_sites.at(position).text);
     if (entry.url) {
-        urlBox->setText(*entry.url);
+        m_url->set(*entry.url);
     }
     if (entry.simpleScan) {
         simpleScanBox->setChecked(*entry.simpleScan);
@@ -332,7 +334,7 @@ void MainWindow::loadSite(int position) {
         setOptionValue(specificTextButton, *entry.notifySpecificText);
     }
     if (entry.scanText) {
-        scanTextBox->setText(*entry.scanText);
+        m_scanText->set(*entry.scanText);
     }
     if (entry.notifyIfFound) {
         setOptionValue(notifyIfFoundButton, *entry.notifyIfFound);
@@ -350,13 +352,13 @@ void MainWindow::loadSite(int position) {
 
 SiteOptions MainWindow::editorOptions() const {
     SiteOptions options;
-    options.url = urlBox->text();
+    options.url = m_url->text();
     options.simpleScan = simpleScanBox->isChecked();
     options.removeSpace = removeSpaceBox->isChecked();
     options.removeCarriageReturns = removeCarriageReturnsBox->isChecked();
     options.notifyAnyChange = anyChangeButton->isChecked();
     options.notifySpecificText = specificTextButton->isChecked();
-    options.scanText = scanTextBox->text();
+    options.scanText = m_scanText->text();
     options.notifyIfFound = notifyIfFoundButton->isChecked();
     options.notifyIfNotFound = notifyIfNotFoundButton->isChecked();
     options.selector = selectorBox->text();

@@ -14,6 +14,7 @@
 #include "gui/alertdispatcher.h"
 #include "gui/caretblinklimit.h"
 #include "gui/desktop.h"
+#include "gui/heldtext.h"
 #include "gui/historywindow.h"
 
 #include <QPointer>
@@ -179,6 +180,9 @@ private:
     static constexpr int kTrayWaitSeconds = 30;
     std::unique_ptr<IntervalTimer> m_trayWait; // a start in the tray, before the tray is up
     QPointer<HistoryWindow> m_historyWindow;
+    // The URL and the scan text of the entry loaded, whole, however long.
+    std::unique_ptr<HeldText> m_url;
+    std::unique_ptr<HeldText> m_scanText;
 
     // Main menu (left of the upper band). Widgets keep their designer names as object names.
     QGroupBox* mainMenuFrame = nullptr;

@@ -57,7 +57,7 @@ void MainWindow::onShowSiteClicked() {
         QCoreApplication::processEvents();
         if (BrowserControl* browser = m_services.browser) {
             // The view stays hidden while the page loads, laid out for a desktop meanwhile.
-            browser->navigate(urlBox->text());
+            browser->navigate(m_url->text());
             int lastSecond = 0;
             // The display waits without a time limit; the window goes on working meanwhile.
             while (browser->isBusy() || !browser->isComplete()) {

@@ -154,6 +154,37 @@ TEST_F(SiteEditing, ASelectorOfAMegabyteIsRefusedWithAShortMessage) {
     EXPECT_TRUE(before.contains(huge.toUtf8()));
 }
 
+TEST_F(SiteEditing, ALongEntryShowsItsStartAndIsKeptWhole) {
+    SiteOptions options;
+    options.url = s("http://a.test/") + s("u").repeated(300'000);
+    options.notifyAnyChange = false;
+    options.notifySpecificText = true;
+    options.scanText = s("Sold out ") + s("x").repeated(2'000'000);
+    writeSiteFile(encodeSiteFile({{encodeSiteEntry(options), true}}));
+    startWindow();
+    clickEntry(0);
+    auto* scanText = control<QLineEdit>("Text1");
+    EXPECT_EQ(scanText->text(), options.scanText.left(HeldText::kShownChars));
+    EXPECT_TRUE(scanText->toolTip().contains(s("2,000,009 characters")))
+        << scanText->toolTip().toStdString();
+    EXPECT_EQ(control<QLineEdit>("TextUrls")->text().size(), HeldText::kShownChars);
+    EXPECT_EQ(window->editorOptions().url, options.url);
+    EXPECT_EQ(window->editorOptions().scanText, options.scanText);
+    // Add Site adds the entry whole, as it is in the list.
+    control<QPushButton>("Command11")->click();
+    ASSERT_EQ(window->sites().count(), 2);
+    EXPECT_EQ(window->sites().at(1).text, window->sites().at(0).text);
+    EXPECT_EQ(decodeSiteFile(readAll(siteFilePath())).items.value(1).text,
+              encodeSiteEntry(options));
+
+    // Changed by hand, the box holds what it shows.
+    scanText->setText(s("Sold"));
+    EXPECT_EQ(window->editorOptions().scanText, s("Sold"));
+    EXPECT_TRUE(scanText->toolTip().isEmpty() || !scanText->toolTip().contains(s("shown")));
+    clickEntry(0);
+    EXPECT_EQ(window->editorOptions().scanText, options.scanText);
+}
+
 TEST_F(SiteEditing, RemoveWithNoneHighlightedOnlyShowsTheMessage) {
     start({{s("http://a.test/"), true}});
     const QByteArray before = readAll(siteFilePath());
