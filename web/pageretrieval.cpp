@@ -10,7 +10,22 @@ PageRetrieval::PageRetrieval(BrowserFetcher& browser, SimpleScanFetcher& simpleS
                              MessageBoxes& messages)
     : m_browser(browser), m_simpleScan(simpleScan), m_messages(messages) {}
 
+namespace {
+
+// Chromium opens no longer address (it would load nothing, and say nothing, after half a
+// minute); no server takes one either.
+constexpr qsizetype kMostAddressChars = 2 * 1024 * 1024;
+
+} // namespace
+
 FetchResult PageRetrieval::fetch(const SiteOptions& site) {
+    if (site.url.size() > kMostAddressChars) {
+        throw RuntimeError(QStringLiteral("%1… could not be read: the address is %2 characters "
+                                          "long; a browser opens addresses of at most %3")
+                               .arg(site.url.left(100))
+                               .arg(site.url.size())
+                               .arg(kMostAddressChars));
+    }
     if (!site.simpleScan) {
         SelectedText page = m_browser.fetch(site.url, site.selector);
         if (page.problem.isEmpty()) {

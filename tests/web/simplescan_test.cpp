@@ -170,3 +170,19 @@ TEST_F(SimpleScan, ATransferEndsWithinItsBoundAndItsBodyCap) {
     server.page(QStringLiteral("/fits"), QByteArray(1 << 19, 'x'));
     EXPECT_EQ(bounded.fetch(server.url(QStringLiteral("/fits"))).size(), 1 << 19);
 }
+
+TEST_F(SimpleScan, AnAddressLongerThanABrowserOpensFailsAtOnceInBothModes) {
+    for (const bool simple : {true, false}) {
+        SCOPED_TRACE(simple);
+        SiteOptions site;
+        site.url = server.url(QStringLiteral("/p?")) + QString(3 << 20, QLatin1Char('y'));
+        site.simpleScan = simple;
+        const QString reason = runtimeErrorOf([&] { retrieval.fetch(site); });
+        EXPECT_TRUE(reason.endsWith(QStringLiteral("could not be read: the address is %1 "
+                                                   "characters long; a browser opens addresses "
+                                                   "of at most 2097152")
+                                        .arg(site.url.size())))
+            << reason.left(300).toStdString();
+        EXPECT_LT(reason.size(), 300);
+    }
+}
