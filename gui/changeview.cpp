@@ -73,6 +73,7 @@ QString differenceHtml(const TextDiff& diff) {
         }
         QString hunk;
         PieceKind previous = PieceKind::Same;
+        bool gluedToText = false; // unchanged text ends without a blank: a marker needs one
         for (const DiffPiece& piece : diff.hunks[h].pieces) {
             const QString text =
                 piece.text.left(kShownChars) +
@@ -84,14 +85,17 @@ QString differenceHtml(const TextDiff& diff) {
                 hunk += html(text);
                 break;
             case PieceKind::Removed:
-                hunk += removed(text);
+                hunk += (gluedToText ? QStringLiteral(" ") : QString()) + removed(text);
                 break;
             case PieceKind::Added:
                 // Apart from the removed text it replaces, for the eye and the ear.
-                hunk += (previous == PieceKind::Removed ? QStringLiteral(" ") : QString()) +
+                hunk += (previous == PieceKind::Removed || gluedToText ? QStringLiteral(" ")
+                                                                       : QString()) +
                         added(text);
                 break;
             }
+            gluedToText =
+                piece.kind == PieceKind::Same && !text.isEmpty() && !text.back().isSpace();
             previous = piece.kind;
         }
         body += paragraph(hunk);

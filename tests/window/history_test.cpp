@@ -109,6 +109,13 @@ TEST_F(History, EveryAlertIsListedNewestFirstAndEachShowsItsOwnDifference) {
     EXPECT_EQ(column(history, HistoryListModel::SummaryColumn).constFirst(), s("16 → 18"));
     EXPECT_EQ(history->list()->currentIndex().row(), 2);
     EXPECT_TRUE(history->view()->plainText().contains(s("removed: 12 added: 14")));
+
+    // Text added right after a word, on a line of its own: the marker stands apart from it.
+    pages[s("http://shop.test/a")] = s("Widget price 18 each\nSold out");
+    pass();
+    select(history, 0);
+    EXPECT_TRUE(history->view()->plainText().contains(s("each added:")))
+        << history->view()->plainText().toStdString();
 }
 
 TEST_F(History, TheFilterFindsAChangeByAWordOfItsAddressOrSummary) {
