@@ -1,5 +1,7 @@
 #include "core/history/changehistory.h"
 
+#include "core/datetimetext.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -549,6 +551,15 @@ QString ChangeHistory::rowsQuery(const QString& filter, QVariantList& values) {
         values = {pattern, pattern};
     }
     return sql + QStringLiteral(" ORDER BY e.at DESC, e.id DESC");
+}
+
+QString shownSummary(const HistoryRow& row, const QLocale& locale) {
+    if (row.kind != StoredRecord::Kind::Failure) {
+        return row.summary;
+    }
+    return row.until ? QStringLiteral("%1 (until %2)")
+                           .arg(row.summary, dateTimeText(row.until->toLocalTime(), locale))
+                     : row.summary + QStringLiteral(" (still)");
 }
 
 HistoryRow historyRow(const QSqlRecord& query) {

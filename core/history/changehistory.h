@@ -4,6 +4,7 @@
 #include "core/sites/siteentry.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -64,6 +65,9 @@ struct HistoryRow {
     QString added;
     QString removed;
 };
+
+// "Could not be read: … (until 12/17/26 9:00:00 AM)", or "(still)"; a change's summary as it is.
+QString shownSummary(const HistoryRow& row, const QLocale& locale = QLocale());
 
 // A row of ChangeHistory::rowsQuery().
 HistoryRow historyRow(const QSqlRecord& record);

@@ -74,15 +74,8 @@ std::optional<QString> writeHistoryCsv(const QString& path, const QVector<Histor
 }
 
 QString historyLine(const HistoryRow& row, const QLocale& locale) {
-    QString line = dateTimeText(row.at.toLocalTime(), locale) + QStringLiteral("  ") +
-                   oneLine(row.url) + QStringLiteral("  ") + oneLine(row.summary);
-    if (row.kind == StoredRecord::Kind::Failure) {
-        line +=
-            row.until
-                ? QStringLiteral(" (until %1)").arg(dateTimeText(row.until->toLocalTime(), locale))
-                : QStringLiteral(" (still)");
-    }
-    return line;
+    return dateTimeText(row.at.toLocalTime(), locale) + QStringLiteral("  ") + oneLine(row.url) +
+           QStringLiteral("  ") + oneLine(shownSummary(row, locale));
 }
 
 } // namespace orvedale

@@ -87,12 +87,4 @@ QVariant HistoryListModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
-QString shownSummary(const HistoryRow& row) {
-    if (row.kind != StoredRecord::Kind::Failure) {
-        return row.summary;
-    }
-    return row.until ? QStringLiteral("%1 (until %2)").arg(row.summary, dateTimeText(*row.until))
-                     : row.summary + QStringLiteral(" (still)");
-}
-
 } // namespace orvedale

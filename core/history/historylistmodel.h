@@ -35,7 +35,4 @@ private:
     QString m_filter;
 };
 
-// "Could not be read: … (until 12/17/26 9:00:00 AM)"; a change's summary as it is.
-QString shownSummary(const HistoryRow& row);
-
 } // namespace orvedale

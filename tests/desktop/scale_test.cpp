@@ -1,5 +1,6 @@
 // Under a window manager on X11 at the scale factors of HiDPI desktops, fractional ones too:
 // every frame of the main window is drawn whole inside it, with a device pixel to spare.
+#include "tests/desktop/windowmanager.h"
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
@@ -17,17 +18,6 @@ using namespace orvedale::testing;
 namespace {
 
 const char* const kProbe = "ORVEDALE_SCALE_PROBE";
-
-QString skipReason() {
-    if (!qEnvironmentVariableIsEmpty("ORVEDALE_NO_WINDOW_MANAGER")) {
-        return s("No window manager to test under: ") +
-               qEnvironmentVariable("ORVEDALE_NO_WINDOW_MANAGER");
-    }
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return s("Runs on an X11 screen under a window manager (tests/desktop/run-under-wm.sh)");
-    }
-    return {};
-}
 
 // The window's size in the X server's pixels, as the window system rounded it.
 QSize nativeSize(WId window) {
@@ -50,7 +40,7 @@ protected:
         if (qEnvironmentVariableIsEmpty(kProbe)) {
             GTEST_SKIP() << "Started by FramesAtScale at each scale factor";
         }
-        const QString reason = skipReason();
+        const QString reason = noWindowManager();
         if (!reason.isEmpty()) {
             GTEST_SKIP() << reason.toStdString();
         }
@@ -98,7 +88,7 @@ TEST_F(ScaleProbe, EveryFrameIsWholeInsideTheWindow) {
 }
 
 TEST(FramesAtScale, EveryFrameIsWholeAtWholeAndFractionalScales) {
-    const QString reason = skipReason();
+    const QString reason = noWindowManager();
     if (!reason.isEmpty()) {
         GTEST_SKIP() << reason.toStdString();
     }

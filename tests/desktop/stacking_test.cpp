@@ -1,5 +1,6 @@
 // Under a window manager on X11: windows opened from the alert, which stays on top, open above
 // it, so that what changed can be read.
+#include "tests/desktop/windowmanager.h"
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
@@ -33,13 +34,8 @@ QStringList stackingOrder() {
 class AlertStacking : public WindowTest {
 protected:
     void SetUp() override {
-        if (!qEnvironmentVariableIsEmpty("ORVEDALE_NO_WINDOW_MANAGER")) {
-            GTEST_SKIP() << "No window manager to test under: "
-                         << qEnvironmentVariable("ORVEDALE_NO_WINDOW_MANAGER").toStdString();
-        }
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            GTEST_SKIP() << "Runs on an X11 screen under a window manager "
-                            "(tests/desktop/run-under-wm.sh)";
+        if (const QString reason = noWindowManager(); !reason.isEmpty()) {
+            GTEST_SKIP() << reason.toStdString();
         }
         writeSiteFile("\r\n");
         startWindow();

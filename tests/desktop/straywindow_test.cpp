@@ -3,6 +3,7 @@
 #include "web/browsercontrol.h"
 #include "web/browserfetcher.h"
 
+#include "tests/desktop/windowmanager.h"
 #include "tests/support/httptestserver.h"
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
@@ -50,14 +51,8 @@ protected:
     BrowserFetcher fetcher{realBrowser, realClock};
 
     void SetUp() override {
-        if (!qEnvironmentVariableIsEmpty("ORVEDALE_NO_WINDOW_MANAGER")) {
-            GTEST_SKIP() << "No window manager to test under: "
-                         << qEnvironmentVariable("ORVEDALE_NO_WINDOW_MANAGER").toStdString();
-        }
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            GTEST_SKIP() << "Runs on an X11 screen under a window manager "
-                            "(tests/desktop/run-under-wm.sh), not on "
-                         << QGuiApplication::platformName().toStdString();
+        if (const QString reason = noWindowManager(); !reason.isEmpty()) {
+            GTEST_SKIP() << reason.toStdString();
         }
         browser = &realBrowser;
         writeSiteFile("\r\n");

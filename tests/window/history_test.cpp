@@ -33,13 +33,7 @@ protected:
                        {s("c2"), s("0")},
                        {s("c3"), s("0")},
                        {s("KeepWatching"), s("1")}});
-        fetcher.onFetch = [this](int) {
-            const QString url = fetcher.calls.back().url;
-            if (!pages.contains(url)) {
-                throw RuntimeError(url + s(" could not be read: net::ERR_CONNECTION_REFUSED"));
-            }
-            fetcher.text = pages.value(url);
-        };
+        fetcher.serve(pages);
         startWindow(nullptr, &tester);
         window->show();
         control<QRadioButton>("Option1")->click();

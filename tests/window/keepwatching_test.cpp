@@ -27,13 +27,7 @@ protected:
                        {s("c3"), s("0")},
                        {s("CheckEmail"), s("1")},
                        {s("KeepWatching"), keepWatching ? s("1") : s("0")}});
-        fetcher.onFetch = [this](int) {
-            const QString url = fetcher.calls.back().url;
-            if (!pages.contains(url)) {
-                throw RuntimeError(url + s(" could not be read: net::ERR_CONNECTION_REFUSED"));
-            }
-            fetcher.text = pages.value(url);
-        };
+        fetcher.serve(pages);
         startWindow(nullptr, &tester);
         window->show();
         control<QRadioButton>("Option1")->click();

@@ -38,6 +38,18 @@ public:
         return result;
     }
 
+    // Each address reads as `pages` says; one it lacks cannot be read (refused).
+    void serve(const QMap<QString, QString>& pages) {
+        onFetch = [this, &pages](int) {
+            const QString& url = calls.back().url;
+            if (!pages.contains(url)) {
+                throw RuntimeError(
+                    url + QStringLiteral(" could not be read: net::ERR_CONNECTION_REFUSED"));
+            }
+            text = pages.value(url);
+        };
+    }
+
     std::vector<Call> calls;
     QString text;
     std::function<void(int callNumber)> onFetch;
