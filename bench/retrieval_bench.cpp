@@ -11,7 +11,7 @@
 // Usage: orvedale_retrieval_bench [passes]   (default 1000)
 #include "core/clock.h"
 #include "core/monitor/simplescanfetcher.h"
-#include "core/monitor/sitecheck.h"
+#include "core/runtimeerror.h"
 #include "tests/support/engineenvironment.h"
 #include "tests/support/httptestserver.h"
 #include "web/browsercontrol.h"

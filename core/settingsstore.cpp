@@ -16,7 +16,7 @@ constexpr qint64 kMaxConvertedBytes = 16 << 20;
 // software in the Windows code page is turned into UTF-8 before it is opened.
 const QString& inUtf8(const QString& filePath) {
     const FileRead read = readRegularFile(filePath, kMaxConvertedBytes);
-    if (read.outcome == FileRead::Outcome::Read && !isUtf8(read.bytes)) {
+    if (read.outcome == FileRead::Outcome::Read && !QByteArrayView(read.bytes).isValidUtf8()) {
         if (const std::optional<QString> failure =
                 replaceFileWhole(filePath, fromWindows1252(read.bytes).toUtf8())) {
             qWarning("The settings file %s could not be turned into UTF-8: %s",

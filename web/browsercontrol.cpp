@@ -1,6 +1,6 @@
 #include "web/browsercontrol.h"
 
-#include "core/monitor/sitecheck.h"
+#include "core/runtimeerror.h"
 
 #include <QAuthenticator>
 #include <QChildEvent>

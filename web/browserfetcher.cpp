@@ -1,7 +1,7 @@
 #include "web/browserfetcher.h"
 
 #include "core/monitor/pauseseconds.h"
-#include "core/monitor/sitecheck.h"
+#include "core/runtimeerror.h"
 #include "web/browsercontrol.h"
 #include "web/rendererwatch.h"
 #include "web/textsignature.h"

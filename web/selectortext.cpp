@@ -1,6 +1,6 @@
 #include "web/selectortext.h"
 
-#include "core/monitor/sitecheck.h"
+#include "core/runtimeerror.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

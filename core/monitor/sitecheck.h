@@ -1,24 +1,13 @@
 #pragma once
 
+#include "core/runtimeerror.h"
 #include "core/sites/siteentry.h"
 
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 namespace orvedale {
-
-// A failure inside a monitoring tick: reported with the number of the tick's statement.
-class RuntimeError : public std::runtime_error {
-public:
-    explicit RuntimeError(const QString& description)
-        : std::runtime_error(description.toStdString()), m_description(description) {}
-    const QString& description() const { return m_description; }
-
-private:
-    QString m_description;
-};
 
 // Reads the page of the loaded entry. `endTick` stops the pass after a message of its own.
 struct FetchResult {

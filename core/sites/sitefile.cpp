@@ -56,7 +56,7 @@ DecodedSiteFile decodeSiteFile(QByteArrayView bytes) {
     }
     // Older software wrote the Windows code page: any file that is not UTF-8 is read as that,
     // so every character survives (and is saved as UTF-8 from then on).
-    const bool utf8 = isUtf8(bytes);
+    const bool utf8 = QByteArrayView(bytes).isValidUtf8();
     // Only the mark at the very start of the file is not content: one that begins a field is
     // kept (fromUtf8 would drop it from each field decoded on its own).
     const auto text = [utf8](QByteArrayView piece) {

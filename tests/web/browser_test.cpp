@@ -1,4 +1,4 @@
-#include "core/monitor/sitecheck.h"
+#include "core/runtimeerror.h"
 #include "web/browsercontrol.h"
 #include "web/browserfetcher.h"
 
