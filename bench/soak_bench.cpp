@@ -4,19 +4,17 @@
 // alerts (goal 0 each), notifications per failure episode of three passes or more (goal 1 + 1)
 // and memory from pass 100 to the last (goal under +5 %).
 // Usage: orvedale_soak_bench [passes] [seed]   (default 1000 passes, seed 1)
+#include "core/alerts/alertsequence.h"
 #include "core/monitor/changetester.h"
+#include "core/monitor/monitorcycle.h"
 #include "core/monitor/simplescanfetcher.h"
-#include "core/settingsstore.h"
 #include "core/sites/siteentry.h"
-#include "core/sites/sitefile.h"
-#include "gui/mainwindow.h"
+#include "core/sites/sitelistmodel.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/httptestserver.h"
 
-#include <QApplication>
-#include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
-#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -46,37 +44,34 @@ public:
 
 class NoMail final : public EmailSender {
 public:
-    void sendEmail(const QString&) override {}
+    void sendEmail(const Page&) override {}
     void sendNotice(const QString&, const QString&) override {}
 };
 
-class CountingNotifier final : public DesktopNotifier {
+// Monitoring on, W = 1, keeping watching, no sound.
+class SoakHost final : public MonitorHost, public AlertHost, public TrayRefresh {
 public:
-    void notify(const QString&, const QString& body) override {
-        const QString url = body.section(QLatin1Char(' '), 0, 0);
-        if (body.contains(QLatin1String(" Site Changed at "))) {
-            ++alerts[url];
-        } else if (body.contains(QLatin1String(" could not be read since "))) {
-            ++down[url];
-        } else if (body.endsWith(QLatin1String(" can be read again"))) {
-            ++up[url];
-        }
-    }
+    bool isMonitoringOn() const override { return on; }
+    void selectOff() override { on = false; }
+    QString waitText() const override { return QStringLiteral("1"); }
+    void setWaitText(const QString&) override {}
+    void showChecking(const WatchedPage&) override {}
+    AlertOptions alertOptions() const override { return {false, false, {}, false, true}; }
+    PageTextFiles pageTextFiles() const override { return {}; }
+    bool isNetworkDown() const override { return false; }
+    void setStatus(const QString&) override {}
+    void refreshTray() override {}
+    bool on = true;
+};
+
+// What the user would be told: alerts, pages that cannot be read, pages back.
+class Told final : public AlertView, public UnreadableNotices {
+public:
+    void showAlert(const ShownAlert& alert, bool) override { ++alerts[alert.url]; }
+    void tellUnreadable(const SiteOptions& page, const Unreadable&) override { ++down[page.url]; }
+    void tellReadableAgain(const SiteOptions& page) override { ++up[page.url]; }
+    void entriesChanged() override {}
     QHash<QString, int> alerts, down, up;
-};
-
-class NoDesktop final : public Desktop {
-public:
-    void openInBrowser(const QString&) override {}
-    void exitNow() override {}
-    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
-};
-
-class NoTray final : public TrayIcon {
-public:
-    bool isAvailable() const override { return true; }
-    void showIcon(const QString&) override {}
-    void setWarning(bool) override {}
 };
 
 // Simple Scan, noting what each read gave: the changes the window should alert, and the runs
@@ -91,13 +86,13 @@ public:
                 ++expectedAlerts[site.url];
             }
             page.read = text;
-            if (page.failedInARow >= UnreadablePages::kPassesBeforeTelling) {
+            if (page.failedInARow >= Unreadable::kPassesBeforeTelling) {
                 ++longEpisodesEnded;
             }
             page.failedInARow = 0;
             return {text, false};
         } catch (const RuntimeError&) {
-            if (++page.failedInARow == UnreadablePages::kPassesBeforeTelling) {
+            if (++page.failedInARow == Unreadable::kPassesBeforeTelling) {
                 ++longEpisodes;
             }
             throw;
@@ -134,8 +129,7 @@ int sum(const QHash<QString, int>& counts) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const int passes = argc > 1 ? std::atoi(argv[1]) : 1000;
     std::mt19937 random(argc > 2 ? unsigned(std::atoi(argv[2])) : 1u);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
@@ -162,41 +156,22 @@ int main(int argc, char** argv) {
         items.append({encodeSiteEntry(options), true});
         serve(page);
     }
-    const QString siteFile = dir.filePath(QStringLiteral("data.txt"));
-    SiteFile(siteFile).save(items);
-    SettingsStore settings(dir.filePath(QStringLiteral("s.conf")));
-    for (const auto& [key, value] : {std::pair{"TextWhen", "1"}, {"c2", "0"}, {"c3", "0"}}) {
-        settings.write(QLatin1String(key), QLatin1String(value));
-    }
+    SiteListModel pages;
+    pages.setItems(items);
 
     testing::FakeClock clock;
     SilentMessages messages;
     NotingFetcher fetcher;
-    ChangeTester changeTest(messages);
+    ChangeTester changeTest;
     NoSound sound;
     NoMail mail;
-    CountingNotifier notifier;
-    NoDesktop desktop;
-    NoTray tray;
+    Told told;
+    SoakHost host;
     ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
-    MainWindow window({clock,
-                       messages,
-                       settings,
-                       fetcher,
-                       changeTest,
-                       sound,
-                       &mail,
-                       {},
-                       notifier,
-                       desktop,
-                       tray,
-                       nullptr,
-                       nullptr,
-                       dir.path(),
-                       siteFile,
-                       history});
-    window.findChild<QCheckBox*>(QStringLiteral("CheckKeepWatching"))->setChecked(true);
-    window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click(); // asks, answered yes
+    AlertSequence alerts(host, {messages, sound, mail, history, told});
+    MonitorCycle cycle(host, clock, messages, pages,
+                       {fetcher, changeTest, host, alerts, told, history});
+    cycle.start();
 
     double atPass100 = 0;
     for (int pass = 1; pass <= passes; ++pass) {
@@ -222,20 +197,20 @@ int main(int argc, char** argv) {
     int missed = 0;
     int falseAlerts = 0;
     for (auto it = fetcher.expectedAlerts.cbegin(); it != fetcher.expectedAlerts.cend(); ++it) {
-        const int alerted = notifier.alerts.value(it.key());
+        const int alerted = told.alerts.value(it.key());
         missed += std::max(it.value() - alerted, 0);
     }
-    for (auto it = notifier.alerts.cbegin(); it != notifier.alerts.cend(); ++it) {
+    for (auto it = told.alerts.cbegin(); it != told.alerts.cend(); ++it) {
         falseAlerts += std::max(it.value() - fetcher.expectedAlerts.value(it.key()), 0);
     }
     std::printf("%d passes over %d pages (Simple Scan, Keep watching, W = 1): %d reads\n", passes,
                 kPages, passes * kPages);
     std::printf("changes read: %d; alerts: %d; missed changes: %d; false alerts: %d\n",
-                sum(fetcher.expectedAlerts), sum(notifier.alerts), missed, falseAlerts);
+                sum(fetcher.expectedAlerts), sum(told.alerts), missed, falseAlerts);
     std::printf("failure episodes of 3 passes or more: %d (%d ended); notifications: %d "
                 "'could not be read', %d 'can be read again'; message boxes: %d\n",
-                fetcher.longEpisodes, fetcher.longEpisodesEnded, sum(notifier.down),
-                sum(notifier.up), messages.shown);
+                fetcher.longEpisodes, fetcher.longEpisodesEnded, sum(told.down),
+                sum(told.up), messages.shown);
     std::printf("memory: %.1f MB at pass 100, %.1f MB at pass %d (%+.1f %%)\n", atPass100, atEnd,
                 passes, 100.0 * (atEnd - atPass100) / atPass100);
     return 0;

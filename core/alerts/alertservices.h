@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace orvedale {
+
+// "Notification Options": how the user wants to hear of a change.
+struct AlertOptions {
+    bool playSound = true;
+    bool playContinuously = true;
+    QString soundFile;
+    bool sendEmail = false;
+    bool keepWatching = false; // "Keep watching after alerts and errors"
+};
 
 // Starts the sound player with its argument text; false when it cannot be started.
 class SoundPlayerLauncher {
@@ -15,8 +25,14 @@ public:
 class EmailSender {
 public:
     virtual ~EmailSender() = default;
-    // `changes` fills "%CHANGES%": what changed on the page, empty for a test mail.
-    virtual void sendEmail(const QString& changes) = 0;
+    // What the placeholders of the user's mail are filled with.
+    struct Page {
+        QString url;      // "%WEBPAGE%"
+        QString scanText; // "%SCANTEXT%"
+        QDateTime at;     // "%CHANGETIME%"
+        QString changes;  // "%CHANGES%": what changed on the page, empty for a test mail
+    };
+    virtual void sendEmail(const Page& page) = 0;
     // A mail of Orvedale's own to the same address, not the user's form for a change.
     virtual void sendNotice(const QString& subject, const QString& text) = 0;
 };

@@ -18,15 +18,14 @@ SmtpEmailSender::SmtpEmailSender(EmailHost& host, Clock& clock, MessageBoxes& me
                                  MailTransportOptions transport)
     : m_host(host), m_clock(clock), m_messages(messages), m_transport(std::move(transport)) {}
 
-void SmtpEmailSender::sendEmail(const QString& changes) {
+void SmtpEmailSender::sendEmail(const Page& page) {
     EmailSettings email = m_host.emailSettings();
-    const SiteOptions site = m_host.editorOptions();
-    const auto now = [this] { return dateTimeText(m_clock.now()); };
+    const auto at = [&page] { return dateTimeText(page.at); };
     MailContent content;
     content.from = email.from;
     content.to = email.to;
-    content.subject = expandPlaceholders(email.subject, site.url, now, site.scanText, changes);
-    content.body = expandPlaceholders(email.message, site.url, now, site.scanText, changes);
+    content.subject = expandPlaceholders(email.subject, page.url, at, page.scanText, page.changes);
+    content.body = expandPlaceholders(email.message, page.url, at, page.scanText, page.changes);
     send(email, content);
 }
 

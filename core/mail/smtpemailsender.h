@@ -5,7 +5,6 @@
 #include "core/mail/mailmessage.h"
 #include "core/mail/smtptransport.h"
 #include "core/messageboxes.h"
-#include "core/sites/siteentry.h"
 
 namespace orvedale {
 
@@ -21,12 +20,11 @@ struct EmailSettings {
     QString message;
 };
 
-// What a mail is made of, read from the window when it is sent.
+// The e-mail panel as it stands when a mail is sent.
 class EmailHost {
 public:
     virtual ~EmailHost() = default;
     virtual EmailSettings emailSettings() const = 0;
-    virtual SiteOptions editorOptions() const = 0; // the page and scan text for placeholders
 };
 
 // SendEmail: the placeholders filled in, the mail handed to the user's SMTP server, and any
@@ -35,7 +33,7 @@ class SmtpEmailSender final : public EmailSender {
 public:
     SmtpEmailSender(EmailHost& host, Clock& clock, MessageBoxes& messages,
                     MailTransportOptions transport = {});
-    void sendEmail(const QString& changes) override;
+    void sendEmail(const Page& page) override;
     void sendNotice(const QString& subject, const QString& text) override;
 
 private:

@@ -1,6 +1,6 @@
 #include "core/monitor/changetester.h"
 
-#include "common/publisher.h"
+#include <utility>
 
 namespace orvedale {
 
@@ -25,52 +25,36 @@ QString normalisePageText(const QString& text, bool removeSpace, bool removeCarr
     return result;
 }
 
-ChangeTester::ChangeTester(MessageBoxes& messages) : m_messages(messages) {}
-
 QString ChangeTester::normalise(const QString& text, const SiteOptions& options) {
     return normalisePageText(text, options.removeSpace, options.removeCarriageReturns);
 }
 
-TestOutcome ChangeTester::test(const QString& text, int entry, const SiteOptions& options) {
+TestStep ChangeTester::test(const QString& text, int, const WatchedPage& page) {
+    const SiteOptions& options = page.options();
+    TestStep step{TestOutcome::NoHit, page.memory, std::nullopt, {}};
     if (options.notifySpecificText) {
         if (options.scanText.isEmpty()) {
-            m_messages.showMessage(QStringLiteral("You should enter some text to scan for"),
-                                   QString::fromLatin1(publisher::kApplicationTitle));
-            return TestOutcome::EndTick;
+            step.outcome = TestOutcome::EndTick;
+            step.message = QStringLiteral("You should enter some text to scan for");
+            return step;
         }
         const bool found = text.contains(options.scanText, Qt::CaseSensitive);
-        std::optional<QString> previous;
-        if (const auto earlier = m_previous.constFind(entry); earlier != m_previous.constEnd()) {
-            previous = *earlier;
+        std::optional<QString> previous = std::exchange(step.memory.previous, text);
+        if (found == options.notifyIfFound) {
+            step.outcome = TestOutcome::Hit;
+            step.hit = HitTexts{std::move(previous), text};
         }
-        m_previous.insert(entry, text);
-        if (found != options.notifyIfFound) {
-            return TestOutcome::NoHit;
-        }
-        m_lastHit = HitTexts{std::move(previous), text};
-        return TestOutcome::Hit;
+        return step;
     }
-    const auto slot = m_baselines.find(entry);
-    if (slot == m_baselines.end()) {
-        m_baselines.insert(entry, text);
-        return TestOutcome::NoHit;
+    std::optional<QString>& baseline = step.memory.baseline;
+    if (!baseline) {
+        baseline = text;
+    } else if (*baseline != text) {
+        // The change is told once: the next test compares with the text that hit.
+        step.outcome = TestOutcome::Hit;
+        step.hit = HitTexts{std::exchange(baseline, text), text};
     }
-    if (*slot == text) {
-        return TestOutcome::NoHit;
-    }
-    // The change is told once: the next test compares with the text that hit.
-    m_lastHit = HitTexts{std::exchange(*slot, text), text};
-    return TestOutcome::Hit;
-}
-
-void ChangeTester::forget(int entry) {
-    m_baselines.remove(entry);
-    m_previous.remove(entry);
-}
-
-const QString* ChangeTester::baseline(int entry) const {
-    const auto slot = m_baselines.constFind(entry);
-    return slot == m_baselines.constEnd() ? nullptr : &*slot;
+    return step;
 }
 
 } // namespace orvedale

@@ -45,8 +45,8 @@ enum Statement : int {
 } // namespace
 
 MonitorCycle::MonitorCycle(MonitorHost& host, Clock& clock, MessageBoxes& messages,
-                           SiteCheckServices services)
-    : m_host(host), m_clock(clock), m_messages(messages), m_services(services),
+                           SiteListModel& pages, SiteCheckServices services)
+    : m_host(host), m_clock(clock), m_messages(messages), m_pages(pages), m_services(services),
       m_timer(clock.createTimer()) {
     QObject::connect(m_timer.get(), &IntervalTimer::timeout,
                      [this] { tick(std::exchange(m_secondsThisWake, 1)); });
@@ -66,14 +66,15 @@ void MonitorCycle::start() {
         m_host.selectOff();
         return;
     }
-    if (m_host.siteCount() == 0) {
+    if (m_pages.count() == 0) {
         showMessage(QStringLiteral("You must add atleast one site to monitor"));
         m_host.selectOff();
         return;
     }
-    if (m_host.playSoundTicked() && !canReadFile(m_host.soundFilePath())) {
+    const AlertOptions alerts = m_host.alertOptions();
+    if (alerts.playSound && !canReadFile(alerts.soundFile)) {
         showMessage(QStringLiteral("There seems to be a problem with the wav file ") +
-                    m_host.soundFilePath());
+                    alerts.soundFile);
     }
     tick();
     reenableTimer();
@@ -127,7 +128,7 @@ void MonitorCycle::tick(qint64 seconds) {
         }
 
         // Keeping watching, a pass waits for the network rather than find no page readable.
-        if (m_host.keepWatchingTicked() && m_host.isNetworkDown()) {
+        if (m_host.alertOptions().keepWatching && m_host.isNetworkDown()) {
             m_host.setStatus(QStringLiteral("Waiting for the network"));
             reenableTimer();
             return;
@@ -153,54 +154,14 @@ void MonitorCycle::runPass(int& statement) {
     const QScopedValueRollback running(m_passRunning, true);
     for (int position = 0;; ++position) {
         statement = kNextPosition;
-        if (position >= m_host.siteCount()) {
+        if (position >= m_pages.count()) {
             return;
         }
         statement = kCheckTicked;
-        if (m_host.isSiteTicked(position)) {
-            statement = kLoadEntry;
-            m_host.loadSite(position);
-
-            statement = kCheckStillOn;
-            if (!m_host.isMonitoringOn()) {
-                m_timer->setEnabled(false);
+        if (m_pages.at(position).isTicked()) {
+            if (!checkPage(position, statement)) {
                 return;
             }
-
-            statement = kWriteStatus;
-            m_host.setStatus(QStringLiteral(" Last Checked at \r\n  ") +
-                             dateTimeText(m_clock.now()));
-
-            statement = kFetch;
-            const int entry = m_host.siteKey(position);
-            const std::optional<FetchResult> page = fetch(entry);
-            if (page && page->endTick) {
-                return;
-            }
-
-            statement = kNormalise;
-            const QString text =
-                page ? m_services.changeTest.normalise(page->text, m_host.editorOptions())
-                     : QString();
-
-            statement = kRefreshTray;
-            m_services.tray.refreshTray();
-
-            statement = kTest;
-            // An entry removed while its page was read is not tested.
-            if (!text.isEmpty() && m_host.isSiteListed(entry)) {
-                const TestOutcome outcome =
-                    m_services.changeTest.test(text, entry, m_host.editorOptions());
-                if (outcome == TestOutcome::EndTick) {
-                    return;
-                }
-                if (outcome == TestOutcome::Hit) {
-                    m_lastHits.insert(entry, m_clock.now());
-                    m_services.alerts.raiseAlert();
-                    m_services.unreadable.entriesChanged();
-                }
-            }
-
             statement = kResetAfterEntry;
             m_tickCounter = 0;
         }
@@ -209,42 +170,97 @@ void MonitorCycle::runPass(int& statement) {
     }
 }
 
-// The page of the loaded entry. Keeping watching, a page that cannot be read is no error: the
-// entry is marked, the user told after some passes, and the pass goes on (nothing to test).
-std::optional<FetchResult> MonitorCycle::fetch(int entry) {
-    const SiteOptions options = m_host.editorOptions();
-    if (!m_host.keepWatchingTicked()) {
+// False when the pass ends here.
+bool MonitorCycle::checkPage(int position, int& statement) {
+    statement = kLoadEntry;
+    const int entry = m_pages.keyAt(position);
+    // What the page is read and tested with, whatever happens to the list meanwhile.
+    const SiteOptions options = m_pages.at(position).options();
+    const QString loadError = m_pages.at(position).loadError();
+    m_host.showChecking(m_pages.at(position));
+    if (!loadError.isEmpty()) {
+        throw RuntimeError(loadError);
+    }
+
+    statement = kCheckStillOn;
+    if (!m_host.isMonitoringOn()) {
+        m_timer->setEnabled(false);
+        return false;
+    }
+
+    statement = kWriteStatus;
+    m_host.setStatus(QStringLiteral(" Last Checked at \r\n  ") + dateTimeText(m_clock.now()));
+
+    statement = kFetch;
+    const std::optional<FetchResult> page = fetch(entry, options);
+    if (page && page->endTick) {
+        return false;
+    }
+
+    statement = kNormalise;
+    const QString text = page ? m_services.changeTest.normalise(page->text, options) : QString();
+
+    statement = kRefreshTray;
+    m_services.tray.refreshTray();
+
+    statement = kTest;
+    // An entry removed while its page was read is not tested.
+    const WatchedPage* tested = m_pages.page(entry);
+    if (text.isEmpty() || !tested) {
+        return true;
+    }
+    TestStep step = m_services.changeTest.test(text, entry, *tested);
+    m_pages.remember(entry, std::move(step.memory));
+    if (step.outcome == TestOutcome::EndTick) {
+        showMessage(step.message);
+        return false;
+    }
+    if (step.outcome == TestOutcome::Hit) {
+        const QDateTime at = m_clock.now();
+        m_pages.update(entry, [&at](WatchedPage& hit) { hit.lastHit = at; });
+        m_services.alerts.raiseAlert({options, at, std::move(step.hit)});
+        m_services.unreadable.entriesChanged();
+    }
+    return true;
+}
+
+// The page of an entry. Keeping watching, a page that cannot be read is no error: the entry is
+// marked, the user told after some passes, and the pass goes on (nothing to test).
+std::optional<FetchResult> MonitorCycle::fetch(int entry, const SiteOptions& options) {
+    if (!m_host.alertOptions().keepWatching) {
         return m_services.fetcher.fetch(options);
     }
     try {
         FetchResult page = m_services.fetcher.fetch(options);
-        if (m_unreadable.episode(entry)) {
-            if (m_unreadable.read(entry)) {
+        const WatchedPage* read = m_pages.page(entry);
+        if (read && read->unreadable) {
+            bool told = false;
+            m_pages.update(entry, [&told](WatchedPage& again) { told = noteGoodRead(again); });
+            if (told) {
+                m_services.history.recordRecovery(options, m_clock.now());
                 m_services.unreadable.tellReadableAgain(options);
             }
             m_services.unreadable.entriesChanged();
         }
         return page;
     } catch (const RuntimeError& error) {
-        if (!m_host.isSiteListed(entry)) {
+        if (!m_pages.hasKey(entry)) {
             return std::nullopt; // removed while its page was read
         }
-        if (m_unreadable.failed(entry, error.description(), m_clock.now())) {
-            m_services.unreadable.tellUnreadable(options, *m_unreadable.episode(entry));
+        bool tell = false;
+        Unreadable spell;
+        m_pages.update(entry, [&](WatchedPage& failed) {
+            tell = noteFailedRead(failed, error.description(), m_clock.now());
+            spell = *failed.unreadable;
+        });
+        if (tell) {
+            // Recorded before the user is told, as a change is.
+            m_services.history.recordFailure({spell.since, options, spell.reason});
+            m_services.unreadable.tellUnreadable(options, spell);
         }
         m_services.unreadable.entriesChanged();
         return std::nullopt;
     }
-}
-
-std::optional<QDateTime> MonitorCycle::lastHit(int entry) const {
-    const auto found = m_lastHits.constFind(entry);
-    return found == m_lastHits.constEnd() ? std::nullopt : std::optional<QDateTime>(*found);
-}
-
-void MonitorCycle::forget(int entry) {
-    m_unreadable.forget(entry);
-    m_lastHits.remove(entry);
 }
 
 void MonitorCycle::reenableTimer() {

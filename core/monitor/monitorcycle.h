@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/alerts/alertservices.h"
 #include "core/clock.h"
+#include "core/history/changehistory.h"
 #include "core/messageboxes.h"
 #include "core/monitor/sitecheck.h"
-#include "core/monitor/unreadablepages.h"
-
-#include <QHash>
+#include "core/monitor/unreadablenotices.h"
+#include "core/sites/sitelistmodel.h"
 
 #include <memory>
 #include <optional>
@@ -20,19 +21,10 @@ public:
     virtual void selectOff() = 0;            // selects "Off", which stops the clock
     virtual QString waitText() const = 0;
     virtual void setWaitText(const QString& text) = 0;
-    virtual int siteCount() const = 0;
-    virtual bool isSiteTicked(int position) const = 0;
-    // The entry's key (see SiteListModel), and whether the entry with a key is still listed.
-    virtual int siteKey(int position) const = 0;
-    virtual bool isSiteListed(int key) const = 0;
-    // Loads the entry into the editor controls; throws RuntimeError for a bad entry.
-    virtual void loadSite(int position) = 0;
-    virtual SiteOptions editorOptions() const = 0;
-    virtual bool playSoundTicked() const = 0;
-    // "Keep watching after alerts and errors"
-    virtual bool keepWatchingTicked() const = 0;
+    // Shows the entry being checked in the editor, as far as its fields can be read.
+    virtual void showChecking(const WatchedPage& page) = 0;
+    virtual AlertOptions alertOptions() const = 0;
     virtual bool isNetworkDown() const = 0;
-    virtual QString soundFilePath() const = 0;
     virtual void setStatus(const QString& text) = 0;
 };
 
@@ -42,13 +34,14 @@ struct SiteCheckServices {
     TrayRefresh& tray;
     AlertDispatch& alerts;
     UnreadableNotices& unreadable;
+    ChangeHistory& history; // spells of pages that could not be read
 };
 
 // The monitoring clock: counts seconds while on and, when the wait is over, checks every
-// ticked entry of the list in turn.
+// ticked page of the list in turn, with the page's own options.
 class MonitorCycle {
 public:
-    MonitorCycle(MonitorHost& host, Clock& clock, MessageBoxes& messages,
+    MonitorCycle(MonitorHost& host, Clock& clock, MessageBoxes& messages, SiteListModel& pages,
                  SiteCheckServices services);
 
     void start(); // "On" selected
@@ -62,16 +55,11 @@ public:
     qint64 tickCounter() const { return m_tickCounter; }
     bool isTimerEnabled() const { return m_timer->isEnabled(); }
     bool isPassRunning() const { return m_passRunning; }
-    // What monitoring keeps of an entry beside the change test's texts: whether its page can be
-    // read, and when it last hit.
-    const UnreadablePages& unreadable() const { return m_unreadable; }
-    std::optional<QDateTime> lastHit(int entry) const;
-    void forget(int entry);
-    void forgetFailures() { m_unreadable.clear(); }
 
 private:
     void runPass(int& statement);
-    std::optional<FetchResult> fetch(int entry);
+    bool checkPage(int position, int& statement);
+    std::optional<FetchResult> fetch(int entry, const SiteOptions& options);
     void reenableTimer();
     qint64 secondsToNextWake() const;
     void showMessage(const QString& text);
@@ -79,12 +67,11 @@ private:
     MonitorHost& m_host;
     Clock& m_clock;
     MessageBoxes& m_messages;
+    SiteListModel& m_pages;
     SiteCheckServices m_services;
     std::unique_ptr<IntervalTimer> m_timer;
     qint64 m_tickCounter = 0;
     bool m_passRunning = false;
-    UnreadablePages m_unreadable;
-    QHash<int, QDateTime> m_lastHits; // by entry key
     bool m_watched = true;
     qint64 m_secondsThisWake = 1; // what the timer's next wake stands for
     QDateTime m_armedAt;          // when the timer was started for it

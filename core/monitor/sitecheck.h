@@ -2,6 +2,9 @@
 
 #include "core/runtimeerror.h"
 #include "core/sites/siteentry.h"
+#include "core/sites/watchedpage.h"
+
+#include <QDateTime>
 
 #include <QString>
 
@@ -9,7 +12,7 @@
 
 namespace orvedale {
 
-// Reads the page of the loaded entry. `endTick` stops the pass after a message of its own.
+// Reads an entry's page. `endTick` stops the pass after a message of its own.
 struct FetchResult {
     QString text;
     bool endTick = false;
@@ -32,17 +35,30 @@ struct HitTexts {
     QString changed;
 };
 
+// One test of a page's text: the outcome, what the page remembers from now on, and on a hit
+// the texts it was judged on; on EndTick the message that stops the pass.
+struct TestStep {
+    TestOutcome outcome = TestOutcome::NoHit;
+    ChangeMemory memory;
+    std::optional<HitTexts> hit;
+    QString message;
+};
+
 class ChangeTest {
 public:
     virtual ~ChangeTest() = default;
     virtual QString normalise(const QString& text, const SiteOptions& options) = 0;
-    // Only for a non-empty normalised text; `entry` is the entry's key in the list, which stays
+    // Only for a non-empty normalised text; `entry` is the page's key in the list, which stays
     // with it whatever is added or removed.
-    virtual TestOutcome test(const QString& text, int entry, const SiteOptions& options) = 0;
-    // The entry left the list: what was kept for it goes.
-    virtual void forget(int entry) = 0;
-    // The texts of the latest hit, handed over once; nothing when there is no new hit.
-    virtual std::optional<HitTexts> takeLastHit() = 0;
+    virtual TestStep test(const QString& text, int entry, const WatchedPage& page) = 0;
+};
+
+// A hit as a value: the page as it was tested, when, and the texts (none when the test kept
+// none).
+struct Hit {
+    SiteOptions page;
+    QDateTime at;
+    std::optional<HitTexts> texts;
 };
 
 class TrayRefresh {
@@ -54,7 +70,7 @@ public:
 class AlertDispatch {
 public:
     virtual ~AlertDispatch() = default;
-    virtual void raiseAlert() = 0;
+    virtual void raiseAlert(const Hit& hit) = 0;
 };
 
 } // namespace orvedale

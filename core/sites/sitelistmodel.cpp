@@ -1,5 +1,6 @@
 #include "core/sites/sitelistmodel.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace orvedale {
@@ -19,20 +20,18 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count()) {
         return {};
     }
-    const SiteItem& item = m_items.at(index.row());
+    const WatchedPage& page = at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return item.text.left(kShownCharacters);
+        return page.item().text.left(kShownCharacters);
     case Qt::CheckStateRole:
-        return item.ticked ? Qt::Checked : Qt::Unchecked;
+        return page.isTicked() ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
-    case Qt::AccessibleDescriptionRole: {
-        const int key = m_keys.at(index.row());
-        return m_problems.contains(key) ? m_problems.value(key) : m_notes.value(key);
-    }
+    case Qt::AccessibleDescriptionRole:
+        return pageRemark(page);
     case Qt::DecorationRole:
-        return m_problems.contains(m_keys.at(index.row())) ? m_problemDecoration : QVariant();
+        return page.unreadable ? m_problemDecoration : QVariant();
     default:
         return {};
     }
@@ -54,64 +53,95 @@ Qt::ItemFlags SiteListModel::flags(const QModelIndex& index) const {
            Qt::ItemNeverHasChildren;
 }
 
+int SiteListModel::positionOf(int key) const {
+    const auto found = std::lower_bound(m_pages.cbegin(), m_pages.cend(), key,
+                                        [](const Keyed& keyed, int k) { return keyed.key < k; });
+    return found != m_pages.cend() && found->key == key ? int(found - m_pages.cbegin()) : -1;
+}
+
+const WatchedPage* SiteListModel::page(int key) const {
+    const int position = positionOf(key);
+    return position < 0 ? nullptr : &m_pages[position].page;
+}
+
+QVector<SiteItem> SiteListModel::items() const {
+    QVector<SiteItem> items;
+    items.reserve(count());
+    for (const Keyed& keyed : m_pages) {
+        items.append(keyed.page.item());
+    }
+    return items;
+}
+
+int SiteListModel::unreadableCount() const {
+    return int(std::count_if(m_pages.cbegin(), m_pages.cend(),
+                             [](const Keyed& keyed) { return keyed.page.unreadable.has_value(); }));
+}
+
 void SiteListModel::setItems(QVector<SiteItem> items) {
     beginResetModel();
-    m_items = std::move(items);
-    m_keys.clear();
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        m_keys.append(m_nextKey++);
+    m_pages.clear();
+    m_pages.reserve(items.size());
+    for (SiteItem& item : items) {
+        m_pages.push_back({m_nextKey++, WatchedPage(std::move(item))});
     }
     endResetModel();
 }
 
 void SiteListModel::append(const SiteItem& item) {
     beginInsertRows({}, count(), count());
-    m_items.append(item);
-    m_keys.append(m_nextKey++);
+    m_pages.push_back({m_nextKey++, WatchedPage(item)});
     endInsertRows();
 }
 
 void SiteListModel::removeAt(int position) {
     beginRemoveRows({}, position, position);
-    m_items.removeAt(position);
-    m_problems.remove(m_keys.at(position));
-    m_notes.remove(m_keys.at(position));
-    m_keys.removeAt(position);
+    m_pages.erase(m_pages.begin() + position);
     endRemoveRows();
 }
 
 void SiteListModel::setTicked(int position, bool ticked) {
-    if (m_items[position].ticked == ticked) {
+    WatchedPage& page = m_pages[position].page;
+    if (page.isTicked() == ticked) {
         return;
     }
-    m_items[position].ticked = ticked;
+    page.setTicked(ticked);
     const QModelIndex changed = index(position);
     Q_EMIT dataChanged(changed, changed, {Qt::CheckStateRole});
 }
 
-void SiteListModel::setProblem(int key, const QString& problem) {
-    setText(m_problems, key, problem);
-}
-
-void SiteListModel::setNote(int key, const QString& note) {
-    setText(m_notes, key, note);
-}
-
-void SiteListModel::setText(QHash<int, QString>& texts, int key, const QString& text) {
-    // Asked for every entry whenever one changes: the common case must not look through the list.
-    if (texts.value(key) == text) {
-        return;
+void SiteListModel::remember(int key, ChangeMemory memory) {
+    const int position = positionOf(key);
+    if (position >= 0) {
+        m_pages[position].page.memory = std::move(memory);
     }
-    const qsizetype position = m_keys.indexOf(key);
+}
+
+void SiteListModel::update(int key, const std::function<void(WatchedPage&)>& change) {
+    const int position = positionOf(key);
     if (position < 0) {
         return;
     }
-    if (text.isEmpty()) {
-        texts.remove(key);
-    } else {
-        texts.insert(key, text);
+    WatchedPage& page = m_pages[position].page;
+    const bool wasUnreadable = page.unreadable.has_value();
+    const QString remark = pageRemark(page);
+    change(page);
+    if (page.unreadable.has_value() != wasUnreadable || pageRemark(page) != remark) {
+        remarkChanged(position);
     }
-    const QModelIndex changed = index(int(position));
+}
+
+void SiteListModel::forgetFailures() {
+    for (int position = 0; position < count(); ++position) {
+        if (m_pages[position].page.unreadable) {
+            m_pages[position].page.unreadable.reset();
+            remarkChanged(position);
+        }
+    }
+}
+
+void SiteListModel::remarkChanged(int position) {
+    const QModelIndex changed = index(position);
     Q_EMIT dataChanged(changed, changed,
                        {Qt::ToolTipRole, Qt::AccessibleDescriptionRole, Qt::DecorationRole});
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "core/sites/sitefile.h"
+#include "core/sites/watchedpage.h"
 
 #include <QAbstractListModel>
-#include <QHash>
+
+#include <functional>
+#include <vector>
 
 namespace orvedale {
 
-// The site list: entry texts with check marks. Each entry has a key of its own, which stays
-// with it while others are added or removed; the first entries loaded get 0, 1, 2, ...
+// The site list: one watched page per entry. Each entry has a key of its own, which stays with
+// it while others are added or removed; the first entries loaded get 0, 1, 2, ...
 class SiteListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -19,31 +22,41 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    int count() const { return int(m_items.size()); }
-    const SiteItem& at(int position) const { return m_items.at(position); }
-    const QVector<SiteItem>& items() const { return m_items; }
-    int keyAt(int position) const { return m_keys.at(position); }
-    bool hasKey(int key) const { return m_keys.contains(key); }
+    int count() const { return int(m_pages.size()); }
+    const WatchedPage& at(int position) const { return m_pages.at(position).page; }
+    int keyAt(int position) const { return m_pages.at(position).key; }
+    // The page with a key; none once its entry has left the list.
+    const WatchedPage* page(int key) const;
+    bool hasKey(int key) const { return page(key) != nullptr; }
+    // The entries as the site file keeps them.
+    QVector<SiteItem> items() const;
+    int unreadableCount() const;
 
     void setItems(QVector<SiteItem> items);
     void append(const SiteItem& item);
+    // The entry and all that was known of its page go.
     void removeAt(int position);
     void setTicked(int position, bool ticked);
-    // What is wrong with the entry, for its tool tip and accessible description, with the
-    // decoration that marks it; empty: nothing.
-    void setProblem(int key, const QString& problem);
-    // A remark on the entry for its tool tip when nothing is wrong; empty: none.
-    void setNote(int key, const QString& note);
+
+    // What the change test compares the page's next text with.
+    void remember(int key, ChangeMemory memory);
+    // Changes what is known of a page; its tool tip and mark follow.
+    void update(int key, const std::function<void(WatchedPage&)>& change);
+    // Not keeping watching, no page stays marked as unreadable.
+    void forgetFailures();
+
     void setProblemDecoration(const QVariant& decoration) { m_problemDecoration = decoration; }
 
 private:
-    void setText(QHash<int, QString>& texts, int key, const QString& text);
+    struct Keyed {
+        int key;
+        WatchedPage page;
+    };
+    int positionOf(int key) const;
+    void remarkChanged(int position);
 
-    QVector<SiteItem> m_items;
-    QVector<int> m_keys;
+    std::vector<Keyed> m_pages; // keys ascend with the position
     int m_nextKey = 0;
-    QHash<int, QString> m_problems;
-    QHash<int, QString> m_notes;
     QVariant m_problemDecoration;
 };
 

@@ -1,13 +1,15 @@
 #include "core/monitor/changetester.h"
-
-#include "tests/support/fakemessageboxes.h"
+#include "core/sites/sitelistmodel.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvedale;
-using orvedale::testing::FakeMessageBoxes;
 
 namespace {
+
+QString entryText(const SiteOptions& options) {
+    return encodeSiteEntry(options);
+}
 
 SiteOptions anyChange() {
     return {};
@@ -15,11 +17,31 @@ SiteOptions anyChange() {
 
 SiteOptions scanFor(const char* text, bool notifyIfFound) {
     SiteOptions options;
+    options.notifyAnyChange = false;
     options.notifySpecificText = true;
     options.scanText = QString::fromUtf8(text);
     options.notifyIfFound = notifyIfFound;
+    options.notifyIfNotFound = !notifyIfFound;
     return options;
 }
+
+// A page of the list as the pass sees it: its options and what it remembers so far.
+class Page {
+public:
+    explicit Page(const SiteOptions& options) : m_page(SiteItem{entryText(options), true}) {}
+
+    // Tests the text as a pass does, keeping what the step says the page remembers.
+    TestStep test(const QString& text) {
+        TestStep step = ChangeTester().test(text, 0, m_page);
+        m_page.memory = step.memory;
+        return step;
+    }
+    TestOutcome outcome(const char* text) { return test(QString::fromUtf8(text)).outcome; }
+    const ChangeMemory& memory() const { return m_page.memory; }
+
+private:
+    WatchedPage m_page;
+};
 
 } // namespace
 
@@ -32,8 +54,6 @@ TEST(Normalise, RemovesSpacesAndCarriageReturnsOnly) {
 }
 
 TEST(ScanTextTest, HitsWhenFoundOrWhenMissingAsChosen) {
-    FakeMessageBoxes messages;
-    ChangeTester tester(messages);
     struct Case {
         const char* page;
         const char* scan;
@@ -50,50 +70,64 @@ TEST(ScanTextTest, HitsWhenFoundOrWhenMissingAsChosen) {
         {"x", "x", true, TestOutcome::Hit},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tester.test(QString::fromUtf8(c.page), 3, scanFor(c.scan, c.notifyIfFound)),
-                  c.expected)
-            << c.page << " / " << c.scan;
+        Page page(scanFor(c.scan, c.notifyIfFound));
+        const TestStep step = page.test(QString::fromUtf8(c.page));
+        EXPECT_EQ(step.outcome, c.expected) << c.page << " / " << c.scan;
+        EXPECT_TRUE(step.message.isEmpty());
+        EXPECT_FALSE(page.memory().baseline);
     }
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(tester.baseline(3), nullptr);
+}
+
+TEST(ScanTextTest, AHitNamesTheTextOfTheTestBefore) {
+    Page page(scanFor("In Stock", true));
+    const TestStep first = page.test(QStringLiteral("Now In Stock"));
+    ASSERT_TRUE(first.hit);
+    EXPECT_FALSE(first.hit->original); // no earlier check this run
+    EXPECT_EQ(first.hit->changed, QStringLiteral("Now In Stock"));
+    EXPECT_EQ(page.outcome("Sold out"), TestOutcome::NoHit);
+    const TestStep third = page.test(QStringLiteral("In Stock again"));
+    ASSERT_TRUE(third.hit);
+    EXPECT_EQ(third.hit->original, QStringLiteral("Sold out"));
 }
 
 TEST(ScanTextTest, AnEmptyScanTextEndsTheTickWithAMessage) {
-    FakeMessageBoxes messages;
-    ChangeTester tester(messages);
-    EXPECT_EQ(tester.test(QStringLiteral("page"), 0, scanFor("", true)), TestOutcome::EndTick);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("You should enter some text to scan for"));
-    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Orvedale"));
+    Page page(scanFor("", true));
+    const TestStep step = page.test(QStringLiteral("page"));
+    EXPECT_EQ(step.outcome, TestOutcome::EndTick);
+    EXPECT_EQ(step.message, QStringLiteral("You should enter some text to scan for"));
+    EXPECT_FALSE(step.hit);
 }
 
 TEST(AnyChangeTest, AnEntryRemembersItsFirstTextThenTheTextOfItsLatestHit) {
-    FakeMessageBoxes messages;
-    ChangeTester tester(messages);
-    EXPECT_EQ(tester.test(QStringLiteral("one"), 0, anyChange()), TestOutcome::NoHit);
-    EXPECT_EQ(tester.test(QStringLiteral("one"), 0, anyChange()), TestOutcome::NoHit);
-    EXPECT_EQ(tester.test(QStringLiteral("two"), 0, anyChange()), TestOutcome::Hit);
-    EXPECT_EQ(tester.takeLastHit()->original, QStringLiteral("one"));
+    Page page(anyChange());
+    EXPECT_EQ(page.outcome("one"), TestOutcome::NoHit);
+    EXPECT_EQ(page.outcome("one"), TestOutcome::NoHit);
+    TestStep step = page.test(QStringLiteral("two"));
+    EXPECT_EQ(step.outcome, TestOutcome::Hit);
+    EXPECT_EQ(step.hit->original, QStringLiteral("one"));
+    EXPECT_EQ(step.hit->changed, QStringLiteral("two"));
     // A change is told once.
-    EXPECT_EQ(tester.test(QStringLiteral("two"), 0, anyChange()), TestOutcome::NoHit);
-    EXPECT_EQ(tester.test(QStringLiteral("one"), 0, anyChange()), TestOutcome::Hit);
-    EXPECT_EQ(tester.takeLastHit()->original, QStringLiteral("two"));
-    EXPECT_EQ(tester.test(QStringLiteral("One"), 0, anyChange()), TestOutcome::Hit);
-    // Another entry has a slot of its own, whatever its key.
-    EXPECT_EQ(tester.test(QStringLiteral("two"), 1, anyChange()), TestOutcome::NoHit);
-    EXPECT_EQ(tester.test(QStringLiteral("p"), 32768, anyChange()), TestOutcome::NoHit);
-    EXPECT_EQ(tester.test(QStringLiteral("q"), 32768, anyChange()), TestOutcome::Hit);
-    EXPECT_EQ(*tester.baseline(0), QStringLiteral("One"));
-    // An entry that left the list takes its text along.
-    tester.forget(0);
-    EXPECT_EQ(tester.baseline(0), nullptr);
-    EXPECT_EQ(tester.test(QStringLiteral("else"), 0, anyChange()), TestOutcome::NoHit);
+    EXPECT_EQ(page.outcome("two"), TestOutcome::NoHit);
+    step = page.test(QStringLiteral("one"));
+    EXPECT_EQ(step.outcome, TestOutcome::Hit);
+    EXPECT_EQ(step.hit->original, QStringLiteral("two"));
+    EXPECT_EQ(page.outcome("One"), TestOutcome::Hit);
+    EXPECT_EQ(page.memory().baseline, QStringLiteral("One"));
+    // Another page has a memory of its own.
+    Page other(anyChange());
+    EXPECT_EQ(other.outcome("two"), TestOutcome::NoHit);
+    EXPECT_EQ(other.outcome("q"), TestOutcome::Hit);
 }
 
-TEST(AnyChangeTest, ScanTextTestsLeaveTheSlotsAlone) {
-    FakeMessageBoxes messages;
-    ChangeTester tester(messages);
-    tester.test(QStringLiteral("abc"), 2, scanFor("b", true));
-    EXPECT_EQ(tester.baseline(2), nullptr);
-    EXPECT_EQ(tester.test(QStringLiteral("xyz"), 2, anyChange()), TestOutcome::NoHit);
+TEST(AnyChangeTest, ScanTextTestsLeaveTheBaselineAlone) {
+    SiteListModel list;
+    list.setItems({{entryText(scanFor("b", true)), true}});
+    const TestStep scanned = ChangeTester().test(QStringLiteral("abc"), 0, list.at(0));
+    EXPECT_FALSE(scanned.memory.baseline);
+    list.remember(list.keyAt(0), scanned.memory);
+    // The entry changed to any change (as an edited entry would) starts its own baseline.
+    WatchedPage anyChangePage(SiteItem{entryText(anyChange()), true});
+    anyChangePage.memory = list.at(0).memory;
+    EXPECT_EQ(ChangeTester().test(QStringLiteral("xyz"), 0, anyChangePage).outcome,
+              TestOutcome::NoHit);
 }

@@ -1,0 +1,59 @@
+#include "core/sites/watchedpage.h"
+
+#include "core/datetimetext.h"
+
+#include <utility>
+
+namespace orvedale {
+
+WatchedPage::WatchedPage(SiteItem item)
+    : m_item(std::move(item)), m_entry(decodeSiteEntry(m_item.text)),
+      m_options(optionsOf(m_entry)) {}
+
+SiteOptions optionsOf(const LoadedSiteEntry& entry) {
+    SiteOptions options;
+    options.url = entry.url.value_or(QString());
+    options.simpleScan = entry.simpleScan.value_or(false);
+    options.removeSpace = entry.removeSpace.value_or(false);
+    options.removeCarriageReturns = entry.removeCarriageReturns.value_or(false);
+    options.notifySpecificText = entry.notifySpecificText.value_or(false);
+    options.notifyAnyChange = entry.notifyAnyChange.value_or(false) && !options.notifySpecificText;
+    options.scanText = entry.scanText.value_or(QString());
+    options.notifyIfNotFound = entry.notifyIfNotFound.value_or(false);
+    options.notifyIfFound = entry.notifyIfFound.value_or(false) && !options.notifyIfNotFound;
+    options.selector = entry.selector.value_or(QString());
+    return options;
+}
+
+bool noteFailedRead(WatchedPage& page, const QString& reason, const QDateTime& at) {
+    if (!page.unreadable) {
+        page.unreadable = Unreadable{at, {}, 0, false};
+    }
+    Unreadable& spell = *page.unreadable;
+    spell.reason = reason;
+    ++spell.failedPasses;
+    if (spell.told || spell.failedPasses < Unreadable::kPassesBeforeTelling) {
+        return false;
+    }
+    spell.told = true;
+    return true;
+}
+
+bool noteGoodRead(WatchedPage& page) {
+    const bool told = page.unreadable && page.unreadable->told;
+    page.unreadable.reset();
+    return told;
+}
+
+QString pageRemark(const WatchedPage& page) {
+    if (page.unreadable) {
+        return QStringLiteral("Could not be read since %1: %2")
+            .arg(dateTimeText(page.unreadable->since), page.unreadable->reason);
+    }
+    if (page.lastHit) {
+        return QStringLiteral("Last change seen at %1").arg(dateTimeText(*page.lastHit));
+    }
+    return {};
+}
+
+} // namespace orvedale

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/sites/sitefile.h"
+#include "core/sites/siteentry.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace orvedale {
+
+// What the change test compares a page's next text with.
+struct ChangeMemory {
+    // Any change: the first text read, then the text of the latest hit.
+    std::optional<QString> baseline;
+    // Specific text: the text of the latest test, which a hit names as the one before.
+    std::optional<QString> previous;
+};
+
+// A page that could not be read at its latest passes, while monitoring keeps watching.
+struct Unreadable {
+    // The user hears of a page after this many failed passes in a row, not at every blip.
+    static constexpr int kPassesBeforeTelling = 3;
+
+    QDateTime since; // the first failure
+    QString reason;  // the latest
+    int failedPasses = 0;
+    bool told = false;
+};
+
+// One entry of the site list and everything Orvedale knows of its page.
+class WatchedPage {
+public:
+    explicit WatchedPage(SiteItem item);
+
+    // The entry as listed, which the site file keeps.
+    const SiteItem& item() const { return m_item; }
+    bool isTicked() const { return m_item.ticked; }
+    void setTicked(bool ticked) { m_item.ticked = ticked; }
+
+    // The entry's fields as the editor shows them.
+    const LoadedSiteEntry& entry() const { return m_entry; }
+    // The options the page is read and tested with; whole only when `loadError()` is empty.
+    const SiteOptions& options() const { return m_options; }
+    const QString& loadError() const { return m_entry.error; }
+
+    ChangeMemory memory;
+    std::optional<Unreadable> unreadable;
+    std::optional<QDateTime> lastHit;
+
+private:
+    SiteItem m_item;
+    LoadedSiteEntry m_entry;
+    SiteOptions m_options;
+};
+
+// The options an entry's fields come to once they are set as the editor sets them: a later
+// option of a group takes the selection from an earlier one.
+SiteOptions optionsOf(const LoadedSiteEntry& entry);
+
+// A failed read of the page; true when the user is to be told now.
+bool noteFailedRead(WatchedPage& page, const QString& reason, const QDateTime& at);
+// A good read; true when the user had been told that the page could not be read.
+bool noteGoodRead(WatchedPage& page);
+
+// The page's tool tip and accessible description: why it cannot be read, else when it last hit.
+QString pageRemark(const WatchedPage& page);
+
+} // namespace orvedale
