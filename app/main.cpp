@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
     BrowserFetcher browserFetcher(browser, clock);
     SimpleScanFetcher simpleScan;
     PageRetrieval retrieval(browserFetcher, simpleScan, messages);
-    ChangeTester changeTest(messages);
+    ChangeTester changeTest;
     TollakLauncher soundPlayer(programFolder);
     FreedesktopNotifier notifier;
     SystemDesktop desktop;

@@ -1,16 +1,11 @@
 #include "core/monitor/changetester.h"
+#include "core/sites/siteentry.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace orvedale;
 
 namespace {
-
-class NoMessages final : public MessageBoxes {
-public:
-    void showMessage(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return false; }
-};
 
 // About 10 MB of page text with spaces and CR LF line breaks, as a large page gives.
 QString largePage() {
@@ -33,36 +28,37 @@ void CopyForComparison(benchmark::State& state) {
 BENCHMARK(CopyForComparison)->Unit(benchmark::kMillisecond);
 
 void NormaliseAndTestAnyChange(benchmark::State& state) {
-    NoMessages messages;
-    ChangeTester tester(messages);
+    ChangeTester tester;
     SiteOptions options;
     options.removeSpace = state.range(0) != 0;
     options.removeCarriageReturns = state.range(0) != 0;
+    WatchedPage watched(SiteItem{encodeSiteEntry(options), true});
     const QString page = largePage();
-    tester.test(tester.normalise(page, options), 0, options);
+    watched.memory = tester.test(tester.normalise(page, options), 0, watched).memory;
     for (auto _ : state) {
         // Each pass fetches a fresh text: the same page, held apart from the remembered one.
         state.PauseTiming();
         const QString fetched(page.constData(), page.size());
         state.ResumeTiming();
         const QString text = tester.normalise(fetched, options);
-        benchmark::DoNotOptimize(tester.test(text, 0, options));
+        benchmark::DoNotOptimize(tester.test(text, 0, watched));
     }
 }
 BENCHMARK(NormaliseAndTestAnyChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void NormaliseAndScanForMissingText(benchmark::State& state) {
-    NoMessages messages;
-    ChangeTester tester(messages);
+    ChangeTester tester;
     SiteOptions options;
     options.removeSpace = true;
     options.removeCarriageReturns = true;
+    options.notifyAnyChange = false;
     options.notifySpecificText = true;
     options.scanText = QStringLiteral("Sold out");
+    const WatchedPage watched(SiteItem{encodeSiteEntry(options), true});
     const QString page = largePage();
     for (auto _ : state) {
         const QString text = tester.normalise(page, options);
-        benchmark::DoNotOptimize(tester.test(text, 0, options));
+        benchmark::DoNotOptimize(tester.test(text, 0, watched));
     }
 }
 BENCHMARK(NormaliseAndScanForMissingText)->Unit(benchmark::kMillisecond);

@@ -220,7 +220,7 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     NoFetch noFetch;
     const std::unique_ptr<Retrieval> retrieval =
         engine ? std::make_unique<Retrieval>(messages) : nullptr;
-    ChangeTester changeTest(messages);
+    ChangeTester changeTest;
     TollakLauncher soundPlayer(QCoreApplication::applicationDirPath());
     FreedesktopNotifier notifier;
     SystemDesktop desktop;
@@ -266,7 +266,7 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
             const double resident = residentMegabytes();
             QElapsedTimer load;
             load.start();
-            window.loadSite(position);
+            window.showChecking(window.sites().at(position));
             QCoreApplication::processEvents();
             std::printf("%lld %.2f ", static_cast<long long>(load.elapsed()),
                         residentMegabytes() - resident);
@@ -294,7 +294,8 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
         // From the hit to the alert window shown; no e-mail. The sound start is included.
         QElapsedTimer hit;
         hit.start();
-        window.alerts().raiseAlert();
+        window.alertSequence().raiseAlert(
+            {window.editorOptions(), QDateTime::currentDateTime(), std::nullopt});
         const bool shown = QTest::qWaitForWindowExposed(window.alerts().alertWindow());
         std::printf("%.2f\n", shown ? double(hit.nsecsElapsed()) / 1e6 : -1.0);
         return 0;

@@ -1,26 +1,16 @@
 #include "gui/alertdispatcher.h"
 
-#include "core/alerts/pagetextfile.h"
-
-#include "common/launchtoken.h"
 #include "common/publisher.h"
-#include "core/datetimetext.h"
 #include "gui/windowplacement.h"
 
 namespace orvedale {
 
-AlertDispatcher::AlertDispatcher(AlertHost& host, AlertServices services)
+AlertDispatcher::AlertDispatcher(AlertWindowHost& host, AlertViewServices services)
     : m_host(host), m_services(services) {}
 
 AlertDispatcher::~AlertDispatcher() {
     delete m_window;
     delete m_changesWindow;
-}
-
-bool AlertDispatcher::startSoundPlayer() {
-    const QString argumentText =
-        m_host.soundFilePath() + QLatin1String(kTokenSeparator) + QLatin1String(kLaunchToken);
-    return m_services.soundPlayer.start(argumentText);
 }
 
 // Once for an alert window, not at every repeat.
@@ -34,27 +24,7 @@ void AlertDispatcher::reportPlayerFailure() {
     }
 }
 
-void AlertDispatcher::raiseAlert() {
-    if (!m_host.keepWatchingTicked()) {
-        m_host.selectOff();
-    }
-    // A sound that cannot play takes nothing else of the alert with it.
-    const bool soundFailed = m_host.playSoundTicked() && !startSoundPlayer();
-    const std::optional<HitTexts> hit = m_services.changeTest.takeLastHit();
-    const SiteOptions entry = m_host.editorOptions();
-    const QDateTime now = m_services.clock.now();
-    std::optional<PageChange> change;
-    if (hit) {
-        change = describeHit(*hit, entry);
-        record(now, entry, *hit, *change);
-    }
-    if (m_host.emailTicked()) {
-        m_services.email.sendEmail(change ? mailChanges(*change) : QString());
-    }
-    const QString& url = entry.url;
-    const QString time = dateTimeText(now);
-    const QString text = url + QStringLiteral(" Site Changed at ") + time;
-    savePageTexts(text, hit);
+void AlertDispatcher::showAlert(const ShownAlert& alert, bool soundFailed) {
     const bool loading = !m_window || m_window->isUnloaded();
     if (loading) {
         // A window closed by its OK button waits for the event loop to go; it goes now.
@@ -68,9 +38,9 @@ void AlertDispatcher::raiseAlert() {
         });
         m_playerFailureReported = false;
     }
-    m_window->setAlertText(text);
-    m_latest = {url, time, change};
-    m_window->setChangesAvailable(change.has_value());
+    m_window->setAlertText(alert.text);
+    m_latest = alert;
+    m_window->setChangesAvailable(alert.change.has_value());
     if (loading) {
         m_window->centreOnScreen();
     }
@@ -83,19 +53,12 @@ void AlertDispatcher::raiseAlert() {
         m_changesWindow->raise();
     }
     m_services.notifier.notify(QLatin1String(publisher::kProductName),
-                               change ? text + QLatin1Char('\n') + firstChange(*change) : text);
+                               alert.change ? alert.text + QLatin1Char('\n') +
+                                                  firstChange(*alert.change)
+                                            : alert.text);
     if (soundFailed) {
         reportPlayerFailure();
     }
-}
-
-// Before anything is shown, so that a crash after the alert loses nothing it told of. A history
-// that cannot record says why in its window; the alert goes on.
-void AlertDispatcher::record(const QDateTime& at, const SiteOptions& entry, const HitTexts& hit,
-                             const PageChange& change) {
-    const ChangedWords words = changedWords(change);
-    m_services.history.record(
-        {at, entry, hit.original, hit.changed, firstChange(change), words.added, words.removed});
 }
 
 void AlertDispatcher::showChanges() {
@@ -113,35 +76,12 @@ void AlertDispatcher::showChanges() {
     m_changesWindow->activateWindow();
 }
 
-void AlertDispatcher::savePageTexts(const QString& header, const std::optional<HitTexts>& hit) {
-    const PageTextFiles files = m_host.pageTextFiles();
-    if (!hit) {
-        return;
-    }
-    QStringList failures;
-    const auto save = [&](const QString& path, const QString& text) {
-        if (const std::optional<QString> reason = savePageText(path, text, files.append, header)) {
-            failures << QStringLiteral("%1: %2").arg(path, *reason);
-        }
-    };
-    if (files.saveOriginal && hit->original) {
-        save(files.originalPath, *hit->original);
-    }
-    if (files.saveChanged) {
-        save(files.changedPath, hit->changed);
-    }
-    if (!failures.isEmpty()) {
-        m_services.messages.showMessage(QStringLiteral("The page text could not be saved to\r\n") +
-                                            failures.join(QStringLiteral("\r\n")),
-                                        QLatin1String(publisher::kApplicationTitle));
-    }
-}
-
 void AlertDispatcher::timerCheck() {
-    if (!m_host.playContinuouslyTicked()) {
+    const AlertOptions options = m_host.alertOptions();
+    if (!options.playContinuously) {
         return;
     }
-    if (!startSoundPlayer()) {
+    if (!startSoundPlayer(m_services.soundPlayer, options.soundFile)) {
         reportPlayerFailure();
     }
 }

@@ -36,12 +36,14 @@ QString applicationTitle() {
 MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_siteFile(services.siteFilePath),
       m_smtp(*this, services.clock, services.messages, services.mailTransport),
-      m_alerts(*this, {services.clock, services.messages, services.soundPlayer,
-                       services.email ? *services.email : m_smtp, services.notifier,
-                       services.changeTest, services.history}) {
-    m_cycle = std::make_unique<MonitorCycle>(
-        *this, services.clock, services.messages,
-        SiteCheckServices{services.fetcher, services.changeTest, *this, m_alerts, *this});
+      m_alerts(*this, {services.clock, services.messages, services.soundPlayer, services.notifier}),
+      m_alertSequence(*this, {services.messages, services.soundPlayer,
+                              services.email ? *services.email : m_smtp, services.history,
+                              m_alerts}) {
+    m_cycle = std::make_unique<MonitorCycle>(*this, services.clock, services.messages, m_sites,
+                                             SiteCheckServices{services.fetcher, services.changeTest,
+                                                               *this, m_alertSequence, *this,
+                                                               services.history});
     buildLayout();
     m_url = std::make_unique<HeldText>(urlBox);
     m_scanText = std::make_unique<HeldText>(scanTextBox);
@@ -101,7 +103,7 @@ void MainWindow::connectHandlers() {
     // Not keeping watching, a page that cannot be read halts monitoring: no mark stays.
     connect(keepWatchingBox, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) {
-            m_cycle->forgetFailures();
+            m_sites.forgetFailures();
             entriesChanged();
         }
     });
@@ -297,24 +299,8 @@ void MainWindow::setWaitText(const QString& text) {
     }
 }
 
-int MainWindow::siteCount() const {
-    return m_sites.count();
-}
-
-bool MainWindow::isSiteTicked(int position) const {
-    return m_sites.at(position).ticked;
-}
-
-int MainWindow::siteKey(int position) const {
-    return m_sites.keyAt(position);
-}
-
-bool MainWindow::isSiteListed(int key) const {
-    return m_sites.hasKey(key);
-}
-
-void MainWindow::loadSite(int position) {
-    const LoadedSiteEntry entry = decodeSiteEntry(m_sites.at(position).text);
+void MainWindow::showChecking(const WatchedPage& page) {
+    const LoadedSiteEntry& entry = page.entry();
     if (entry.url) {
         m_url->set(*entry.url);
     }
@@ -345,9 +331,6 @@ void MainWindow::loadSite(int position) {
     if (entry.selector) {
         selectorBox->setText(*entry.selector);
     }
-    if (!entry.error.isEmpty()) {
-        throw RuntimeError(entry.error);
-    }
 }
 
 SiteOptions MainWindow::editorOptions() const {
@@ -365,33 +348,18 @@ SiteOptions MainWindow::editorOptions() const {
     return options;
 }
 
-bool MainWindow::playContinuouslyTicked() const {
-    return playContinuouslyBox->isChecked();
-}
-
-bool MainWindow::emailTicked() const {
-    return sendEmailBox->isChecked();
-}
-
 PageTextFiles MainWindow::pageTextFiles() const {
     return {saveOriginalBox->isChecked(), originalFileBox->text(), saveChangedBox->isChecked(),
             changedFileBox->text(), appendToFilesButton->isChecked()};
 }
 
-bool MainWindow::keepWatchingTicked() const {
-    return keepWatchingBox->isChecked();
+AlertOptions MainWindow::alertOptions() const {
+    return {playSoundBox->isChecked(), playContinuouslyBox->isChecked(), soundFileBox->text(),
+            sendEmailBox->isChecked(), keepWatchingBox->isChecked()};
 }
 
 bool MainWindow::isNetworkDown() const {
     return m_services.network && m_services.network->isDown();
-}
-
-bool MainWindow::playSoundTicked() const {
-    return playSoundBox->isChecked();
-}
-
-QString MainWindow::soundFilePath() const {
-    return soundFileBox->text();
 }
 
 void MainWindow::setStatus(const QString& text) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/alerts/alertservices.h"
+#include "core/alerts/alertsequence.h"
 #include "core/clock.h"
 #include "core/history/changehistory.h"
 #include "core/mail/smtpemailsender.h"
@@ -64,6 +64,7 @@ struct MainWindowServices {
 class MainWindow : public QWidget,
                    public MonitorHost,
                    public AlertHost,
+                   public AlertWindowHost,
                    public EmailHost,
                    public TrayRefresh,
                    public UnreadableNotices {
@@ -77,22 +78,12 @@ public:
     void selectOff() override;
     QString waitText() const override;
     void setWaitText(const QString& text) override;
-    int siteCount() const override;
-    bool isSiteTicked(int position) const override;
-    int siteKey(int position) const override;
-    bool isSiteListed(int key) const override;
-    void loadSite(int position) override;
-    // The editor controls as they stand (also for AlertHost and EmailHost).
-    SiteOptions editorOptions() const override;
-    bool playSoundTicked() const override;
-    bool keepWatchingTicked() const override;
+    void showChecking(const WatchedPage& page) override;
+    AlertOptions alertOptions() const override;
     bool isNetworkDown() const override;
-    QString soundFilePath() const override;
     void setStatus(const QString& text) override;
 
-    // AlertHost
-    bool playContinuouslyTicked() const override;
-    bool emailTicked() const override;
+    // AlertHost, AlertWindowHost
     PageTextFiles pageTextFiles() const override;
     QWidget* showHistory() override;
 
@@ -103,10 +94,14 @@ public:
     void refreshTray() override;
 
     // UnreadableNotices
-    void tellUnreadable(const SiteOptions& entry, const UnreadablePages::Episode& episode) override;
-    void tellReadableAgain(const SiteOptions& entry) override;
+    void tellUnreadable(const SiteOptions& page, const Unreadable& spell) override;
+    void tellReadableAgain(const SiteOptions& page) override;
     void entriesChanged() override;
 
+    // The editor's options as they stand, the URL and scan text whole.
+    SiteOptions editorOptions() const;
+
+    AlertDispatch& alertSequence() { return m_alertSequence; }
     AlertDispatcher& alerts() { return m_alerts; }
     HistoryWindow* historyWindow() const { return m_historyWindow.data(); }
 
@@ -142,6 +137,7 @@ private:
     void loadSiteFile();
     void saveSiteFile();
     void showMessage(const QString& text);
+    EmailSender& emailSender() { return m_services.email ? *m_services.email : m_smtp; }
 
     // Web display, bands, closing and the publisher's pages
     void onShowSiteClicked();
@@ -174,6 +170,7 @@ private:
     SiteFile m_siteFile;
     SmtpEmailSender m_smtp;
     AlertDispatcher m_alerts;
+    AlertSequence m_alertSequence;
     std::unique_ptr<MonitorCycle> m_cycle;
     std::unique_ptr<SettingBindings> m_settings; // option controls and their stored keys
     CaretBlinkLimit m_caretBlink;

@@ -20,7 +20,9 @@ void MainWindow::onEmailOkClicked() {
 }
 
 void MainWindow::onTestEmailClicked() {
-    m_alerts.sendTestEmail();
+    // No page changed: "%CHANGES%" stays empty.
+    const SiteOptions editor = editorOptions();
+    emailSender().sendEmail({editor.url, editor.scanText, m_services.clock.now(), {}});
     showMessage(
         QStringLiteral("Test Complete! Please check your email to see if you recieved the email"));
 }

@@ -49,10 +49,10 @@ void MainWindow::onSiteListClicked(const QModelIndex& index) {
     if (!index.isValid()) {
         return;
     }
-    try {
-        loadSite(index.row());
-    } catch (const RuntimeError& error) {
-        showMessage(error.description());
+    const WatchedPage& page = m_sites.at(index.row());
+    showChecking(page);
+    if (!page.loadError().isEmpty()) {
+        showMessage(page.loadError());
     }
 }
 
@@ -92,10 +92,7 @@ void MainWindow::onRemoveItTriggered() {
                            "delete"));
         return;
     }
-    const int position = highlighted.first().row();
-    m_services.changeTest.forget(m_sites.keyAt(position));
-    m_cycle->forget(m_sites.keyAt(position));
-    m_sites.removeAt(position);
+    m_sites.removeAt(highlighted.first().row());
     siteList->selectionModel()->clear();
     entriesChanged();
     saveSiteFile();

@@ -5,13 +5,14 @@
 #include "core/datetimetext.h"
 #include "core/traytip.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace orvedale {
 
 void MainWindow::refreshTray() {
-    const int unreadable = m_cycle->unreadable().count();
+    const int unreadable = m_sites.unreadableCount();
     m_services.trayIcon.showIcon(
         unreadable == 0
             ? trayTipText(statusLabel->text(), urlBox->text())
@@ -82,36 +83,22 @@ void MainWindow::showFromTray() {
 
 // Pages that cannot be read while monitoring keeps watching, and what each entry last saw.
 
-void MainWindow::tellUnreadable(const SiteOptions& entry, const UnreadablePages::Episode& episode) {
-    m_services.history.recordFailure({episode.since, entry, episode.reason});
-    const QString& url = entry.url;
+void MainWindow::tellUnreadable(const SiteOptions& page, const Unreadable& spell) {
     const QString text = QStringLiteral("%1 could not be read since %2: %3")
-                             .arg(url, dateTimeText(episode.since), episode.reason);
+                             .arg(page.url, dateTimeText(spell.since), spell.reason);
     m_services.notifier.notify(QLatin1String(publisher::kProductName), text);
-    if (emailTicked()) {
-        m_alerts.sendNotice(QStringLiteral("Orvedale: %1 cannot be read").arg(url), text);
+    if (sendEmailBox->isChecked()) {
+        emailSender().sendNotice(QStringLiteral("Orvedale: %1 cannot be read").arg(page.url), text);
     }
 }
 
-void MainWindow::tellReadableAgain(const SiteOptions& entry) {
-    m_services.history.recordRecovery(entry, m_services.clock.now());
+void MainWindow::tellReadableAgain(const SiteOptions& page) {
     m_services.notifier.notify(QLatin1String(publisher::kProductName),
-                               QStringLiteral("%1 can be read again").arg(entry.url));
+                               QStringLiteral("%1 can be read again").arg(page.url));
 }
 
 void MainWindow::entriesChanged() {
-    const UnreadablePages& unreadable = m_cycle->unreadable();
-    for (int position = 0; position < m_sites.count(); ++position) {
-        const int key = m_sites.keyAt(position);
-        const UnreadablePages::Episode* episode = unreadable.episode(key);
-        m_sites.setProblem(key, episode ? QStringLiteral("Could not be read since %1: %2")
-                                              .arg(dateTimeText(episode->since), episode->reason)
-                                        : QString());
-        const std::optional<QDateTime> hit = m_cycle->lastHit(key);
-        m_sites.setNote(key, hit ? QStringLiteral("Last change seen at %1").arg(dateTimeText(*hit))
-                                 : QString());
-    }
-    m_services.trayIcon.setWarning(unreadable.count() > 0);
+    m_services.trayIcon.setWarning(m_sites.unreadableCount() > 0);
     refreshTray();
 }
 

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     NoMessages messages;
     SettingsStore settings(dir.filePath(QStringLiteral("settings.conf")));
     NoFetch fetcher;
-    ChangeTester changeTest(messages);
+    ChangeTester changeTest;
     TollakLauncher soundPlayer(QStringLiteral("/opt/orvedale"));
     FreedesktopNotifier notifier;
     SystemDesktop desktop;

@@ -42,7 +42,7 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         changeTest.hit = HitTexts{s("Price: £10 each"), s("Price: £12 each")};
-        window->alerts().raiseAlert();
+        raiseAlert();
         alert = window->alerts().alertWindow();
         ASSERT_NE(alert, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
@@ -69,7 +69,7 @@ TEST_F(AlertStacking, WhatChangedOpensAboveTheAlertAndStaysThereAtTheNextAlert) 
     expectAboveTheAlert(changes);
 
     changeTest.hit = HitTexts{s("Price: £12 each"), s("Price: £14 each")};
-    window->alerts().raiseAlert();
+    raiseAlert();
     expectAboveTheAlert(changes);
     EXPECT_TRUE(changes->heading().contains(s("1 change"))) << changes->heading().toStdString();
 }

@@ -210,7 +210,7 @@ TEST_F(Email, AnAlertMailCarriesWhatChanged) {
     control<QCheckBox>("CheckEmail")->setChecked(true);
     control<QCheckBox>("Check2")->setChecked(false);
     changeTest.hit = HitTexts{s("Price: £10 each"), s("Price: £12 each")};
-    window->alerts().raiseAlert();
+    raiseAlert();
     ASSERT_EQ(server.mails().size(), 1);
     // Quoted-printable: "£" is =C2=A3.
     EXPECT_TRUE(server.mails()[0].contains("What changed:\r\n- =C2=A310\r\n+ =C2=A312"))
@@ -222,7 +222,7 @@ TEST_F(Email, AnAlertSendsTheMailAndOpensItsWindowEvenWhenTheMailFails) {
     useServer(server, true);
     control<QCheckBox>("CheckEmail")->setChecked(true);
     control<QCheckBox>("Check2")->setChecked(false);
-    window->alerts().raiseAlert();
+    raiseAlert();
     ASSERT_EQ(server.mails().size(), 1);
     EXPECT_TRUE(server.mails()[0].contains("Text \"Sold out\""));
     ASSERT_NE(window->alerts().alertWindow(), nullptr);
@@ -230,7 +230,7 @@ TEST_F(Email, AnAlertSendsTheMailAndOpensItsWindowEvenWhenTheMailFails) {
 
     window->alerts().alertWindow()->close();
     set("TextPassword", "wrong pass");
-    window->alerts().raiseAlert();
+    raiseAlert();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.startsWith(s("Error 67\r\n")));
     ASSERT_NE(window->alerts().alertWindow(), nullptr);
@@ -241,7 +241,7 @@ TEST_F(Email, APageThatCannotBeReadIsToldInAMailOfItsOwnNotTheChangeForm) {
     SmtpTestServer server(SmtpTestServer::Security::StartTls);
     useServer(server, true);
     control<QCheckBox>("CheckEmail")->setChecked(true);
-    UnreadablePages::Episode episode;
+    Unreadable episode;
     episode.since = clock.now();
     episode.reason = s("http://shop.test/item could not be read: net::ERR_CONNECTION_REFUSED");
     SiteOptions entry;

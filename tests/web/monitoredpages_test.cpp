@@ -58,8 +58,8 @@ TEST_F(MonitoredPages, HitsWhereThePagesSayInBothModes) {
 
     pass();
     EXPECT_TRUE(alertedUrls().isEmpty());
-    ASSERT_NE(tester.baseline(0), nullptr);
-    EXPECT_EQ(*tester.baseline(0), s("<p>version 1</p>"));
+    ASSERT_NE(baseline(0), nullptr);
+    EXPECT_EQ(*baseline(0), s("<p>version 1</p>"));
 
     server.page(s("/rendered"), "<p>Now <b>In stock</b></p>");
     pass();
@@ -82,8 +82,8 @@ TEST_F(MonitoredPages, FiltersHideChangesOfSpacesAndCarriageReturns) {
     startWith({spaces, breaks});
 
     pass();
-    EXPECT_EQ(*tester.baseline(0), s("ab"));
-    EXPECT_EQ(*tester.baseline(1), s("line one\nline two"));
+    EXPECT_EQ(*baseline(0), s("ab"));
+    EXPECT_EQ(*baseline(1), s("line one\nline two"));
 
     server.page(s("/spaces"), "<p>a   b</p>");
     server.page(s("/breaks"), "line one\nline two");

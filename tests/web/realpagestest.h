@@ -21,7 +21,7 @@ protected:
     BrowserFetcher browserFetcher{browser, realClock};
     SimpleScanFetcher simpleScan{{5000}};
     PageRetrieval retrieval{browserFetcher, simpleScan, messages};
-    ChangeTester tester{messages};
+    ChangeTester tester;
 };
 
 } // namespace orvedale::testing

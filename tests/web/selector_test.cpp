@@ -39,8 +39,8 @@ TEST_F(WatchedPart, OnlyAChangeOfTheSelectedPriceIsAHit) {
     server.page(s("/item"), shop("£10", "Buy shoes", "10:00"));
     startWith(s("#price"));
     pass();
-    ASSERT_NE(tester.baseline(0), nullptr);
-    EXPECT_EQ(*tester.baseline(0), s("£10"));
+    ASSERT_NE(baseline(0), nullptr);
+    EXPECT_EQ(*baseline(0), s("£10"));
 
     server.page(s("/item"), shop("£10", "Buy hats", "10:05"));
     pass();
@@ -57,8 +57,8 @@ TEST_F(WatchedPart, SeveralElementsAreJoinedInDocumentOrder) {
     server.page(s("/item"), shop("£10", "Buy shoes", "10:00"));
     startWith(s(".stock, #price")); // listed in the other order
     pass();
-    ASSERT_NE(tester.baseline(0), nullptr);
-    EXPECT_EQ(*tester.baseline(0), s("£10\r\nIn stock"));
+    ASSERT_NE(baseline(0), nullptr);
+    EXPECT_EQ(*baseline(0), s("£10\r\nIn stock"));
 }
 
 TEST_F(WatchedPart, NoMatchOrInvalidCssEndsThePassWithAMessage) {
@@ -85,7 +85,7 @@ TEST_F(WatchedPart, NoMatchOrInvalidCssEndsThePassWithAMessage) {
             s(c.message).replace(s("%1"), server.url(s("/item")))))
             << messages.shown[0].text.toStdString();
         EXPECT_LT(messages.shown[0].text.size(), 500);
-        EXPECT_EQ(tester.baseline(0), nullptr);        // nothing was tested
+        EXPECT_EQ(baseline(0), nullptr);        // nothing was tested
         EXPECT_TRUE(window->cycle().isTimerEnabled()); // monitoring goes on
     }
 }

@@ -67,7 +67,7 @@ TEST_F(Alerts, AHitSwitchesOffPlaysOnceAndNamesThePageAndTheTime) {
 
 TEST_F(Alerts, TheRepeatsFollowPlayContinuouslyTickByTick) {
     setPlay(false, true);
-    window->alerts().raiseAlert();
+    raiseAlert();
     EXPECT_TRUE(soundPlayer.starts.isEmpty());
     clock.advance(1999);
     EXPECT_TRUE(soundPlayer.starts.isEmpty());
@@ -86,12 +86,12 @@ TEST_F(Alerts, TheRepeatsFollowPlayContinuouslyTickByTick) {
 
 TEST_F(Alerts, ASecondAlertReusesTheWindowAndOkStopsTheRepeats) {
     setPlay(true, true);
-    window->alerts().raiseAlert();
+    raiseAlert();
     AlertWindow* first = alertWindow();
     first->move(40, 50);
     clock.advance(1000);
     control<QLineEdit>("TextUrls")->setText(s("http://c.test/"));
-    window->alerts().raiseAlert();
+    raiseAlert();
     EXPECT_EQ(alertWindow(), first);
     EXPECT_EQ(first->pos(), QPoint(40, 50));
     EXPECT_EQ(first->alertText(), s("http://c.test/ Site Changed at 12/16/26 9:00:01 AM"));
@@ -104,14 +104,14 @@ TEST_F(Alerts, ASecondAlertReusesTheWindowAndOkStopsTheRepeats) {
     clock.advance(10000);
     EXPECT_EQ(soundPlayer.starts.size(), 3);
 
-    window->alerts().raiseAlert();
+    raiseAlert();
     ASSERT_NE(alertWindow(), nullptr);
     EXPECT_EQ(soundPlayer.starts.size(), 4);
 }
 
 TEST_F(Alerts, EmailIsSentWhenTicked) {
     control<QCheckBox>("CheckEmail")->setChecked(true);
-    window->alerts().raiseAlert();
+    raiseAlert();
     EXPECT_EQ(email.mails, 1);
 }
 
@@ -134,7 +134,7 @@ TEST_F(Alerts, APlayerThatCannotStartTakesNothingElseOfTheAlertWithIt) {
 TEST_F(Alerts, APlayerThatCannotStartFromTheWindowIsReportedOnce) {
     setPlay(false, true);
     soundPlayer.startable = false;
-    window->alerts().raiseAlert();
+    raiseAlert();
     clock.advance(20000);
     EXPECT_EQ(soundPlayer.starts.size(), 10);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(Alerts, APlayerThatCannotStartFromTheWindowIsReportedOnce) {
 // A watched price goes from £10 to £12, found by the real change test.
 class WhatChanged : public WindowTest {
 protected:
-    ChangeTester tester{messages};
+    ChangeTester tester;
 
     void SetUp() override {
         SiteOptions site;
@@ -199,7 +199,7 @@ TEST_F(WhatChanged, TheNotificationTheMailAndTheChangesWindowSayWhatChanged) {
 
 TEST_F(WhatChanged, WithNoTextsToCompareTheButtonCannotBePressed) {
     window->alerts().alertWindow()->close();
-    window->alerts().raiseAlert(); // no hit behind it, as by hand
+    raiseAlert(); // no hit behind it, as by hand
     auto* whatChanged =
         window->alerts().alertWindow()->findChild<QPushButton*>(s("CommandChanges"));
     EXPECT_FALSE(whatChanged->isEnabled());

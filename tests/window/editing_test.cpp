@@ -173,7 +173,7 @@ TEST_F(SiteEditing, ALongEntryShowsItsStartAndIsKeptWhole) {
     // Add Site adds the entry whole, as it is in the list.
     control<QPushButton>("Command11")->click();
     ASSERT_EQ(window->sites().count(), 2);
-    EXPECT_EQ(window->sites().at(1).text, window->sites().at(0).text);
+    EXPECT_EQ(window->sites().at(1).item().text, window->sites().at(0).item().text);
     EXPECT_EQ(decodeSiteFile(readAll(siteFilePath())).items.value(1).text,
               encodeSiteEntry(options));
 
@@ -288,7 +288,7 @@ TEST_F(SiteEditing, AMarkTickedOrClearedReachesTheFileAtOnce) {
     ASSERT_TRUE(model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole));
     window.reset();
     startWindow();
-    EXPECT_FALSE(window->sites().at(0).ticked);
-    EXPECT_TRUE(window->sites().at(1).ticked);
+    EXPECT_FALSE(window->sites().at(0).isTicked());
+    EXPECT_TRUE(window->sites().at(1).isTicked());
     EXPECT_EQ(urls(), (QStringList{s("http://a.test/"), s("http://b.test/")}));
 }

@@ -17,7 +17,7 @@ namespace {
 
 class EntryMemory : public WindowTest {
 protected:
-    ChangeTester tester{messages};
+    ChangeTester tester;
     QMap<QString, QString> pages; // what each address shows now
 
     void start(const QStringList& urls) {

@@ -24,7 +24,7 @@ namespace {
 
 class History : public WindowTest {
 protected:
-    ChangeTester tester{messages};
+    ChangeTester tester;
     QMap<QString, QString> pages; // what each address shows; none: it cannot be read
 
     void start() {

@@ -17,7 +17,7 @@ namespace {
 
 class KeepWatching : public WindowTest {
 protected:
-    ChangeTester tester{messages};
+    ChangeTester tester;
     QMap<QString, QString> pages; // what each address shows; none: it cannot be read
 
     void start(bool keepWatching) {

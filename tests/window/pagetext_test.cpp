@@ -14,7 +14,7 @@ using namespace orvedale::testing;
 
 class PageTexts : public WindowTest {
 protected:
-    ChangeTester tester{messages};
+    ChangeTester tester;
 
     void start(SiteOptions site) {
         site.url = s("http://a.test/");

@@ -169,9 +169,9 @@ TEST_F(Startup, TheSiteFileFillsTheList) {
     startWindow();
     EXPECT_TRUE(messages.shown.empty());
     ASSERT_EQ(window->sites().count(), 2);
-    EXPECT_TRUE(window->sites().at(0).text.startsWith(s("http://a.test/     ")));
-    EXPECT_TRUE(window->sites().at(0).ticked);
-    EXPECT_FALSE(window->sites().at(1).ticked);
+    EXPECT_TRUE(window->sites().at(0).item().text.startsWith(s("http://a.test/     ")));
+    EXPECT_TRUE(window->sites().at(0).isTicked());
+    EXPECT_FALSE(window->sites().at(1).isTicked());
     auto* list = control<QListView>("List1");
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);

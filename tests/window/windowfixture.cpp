@@ -53,4 +53,9 @@ MainWindow& WindowTest::startWindow(PageFetcher* realFetcher, ChangeTest* realTe
     return *window;
 }
 
+void WindowTest::raiseAlert() {
+    window->alertSequence().raiseAlert(
+        {window->editorOptions(), clock.now(), std::exchange(changeTest.hit, std::nullopt)});
+}
+
 } // namespace orvedale::testing

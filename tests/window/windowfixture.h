@@ -61,12 +61,13 @@ private:
 class ScriptedChangeTest final : public ChangeTest {
 public:
     QString normalise(const QString& text, const SiteOptions&) override { return text; }
-    TestOutcome test(const QString&, int position, const SiteOptions&) override {
+    TestStep test(const QString&, int position, const WatchedPage& page) override {
         testedPositions.push_back(position);
-        return position == hitPosition ? TestOutcome::Hit : TestOutcome::NoHit;
+        if (position != hitPosition) {
+            return {TestOutcome::NoHit, page.memory, std::nullopt, {}};
+        }
+        return {TestOutcome::Hit, page.memory, std::exchange(hit, std::nullopt), {}};
     }
-    void forget(int) override {}
-    std::optional<HitTexts> takeLastHit() override { return std::exchange(hit, std::nullopt); }
     std::optional<HitTexts> hit;      // handed to the next alert
     std::vector<int> testedPositions; // entry keys: positions of the list as first loaded
     int hitPosition = -1;
@@ -109,9 +110,9 @@ public:
 
 class CountingEmail final : public EmailSender {
 public:
-    void sendEmail(const QString& changes) override {
+    void sendEmail(const Page& page) override {
         ++mails;
-        this->changes << changes;
+        changes << page.changes;
     }
     void sendNotice(const QString& subject, const QString&) override { notices << subject; }
     QStringList notices;
@@ -152,6 +153,13 @@ protected:
 
     // The window with the recording fakes, or with the real fetch step and change test given.
     MainWindow& startWindow(PageFetcher* realFetcher = nullptr, ChangeTest* realTest = nullptr);
+    // An alert as if the page in the editor had hit now, with the texts `changeTest.hit` holds.
+    void raiseAlert();
+    // The text the entry with a key is compared with, or none yet.
+    const QString* baseline(int key) const {
+        const WatchedPage* page = window->sites().page(key);
+        return page && page->memory.baseline ? &*page->memory.baseline : nullptr;
+    }
 
     template <class Control> Control* control(const char* name) const {
         Control* found = window->findChild<Control*>(QLatin1String(name));
