@@ -10,6 +10,7 @@
 #include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
 #include "gui/mainwindow.h"
+#include "gui/windowservices.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/httptestserver.h"
 
@@ -179,22 +180,19 @@ int main(int argc, char** argv) {
     NoDesktop desktop;
     NoTray tray;
     ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
-    MainWindow window({clock,
-                       messages,
-                       settings,
-                       fetcher,
-                       changeTest,
-                       sound,
-                       &mail,
-                       {},
-                       notifier,
-                       desktop,
-                       tray,
-                       nullptr,
-                       nullptr,
-                       dir.path(),
-                       siteFile,
-                       history});
+    WindowServices services(clock, messages, settings, dir.path());
+    services.setFetcher(fetcher)
+        .setChangeTest(changeTest)
+        .setSoundPlayer(sound)
+        .setEmail(&mail)
+        .setNotifier(notifier)
+        .setDesktop(desktop)
+        .setTrayIcon(tray)
+        .setBrowser(nullptr)
+        .setNetwork(nullptr)
+        .setSiteFilePath(siteFile)
+        .setHistory(history);
+    MainWindow window(services.build());
     window.findChild<QCheckBox*>(QStringLiteral("CheckKeepWatching"))->setChecked(true);
     window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click(); // asks, answered yes
 

@@ -39,9 +39,12 @@ namespace orvedale {
 
 class BrowserControl;
 class SettingBindings;
+class WindowServices;
 
 // What the main window talks to outside itself.
 struct MainWindowServices {
+    explicit MainWindowServices(WindowServices& parts); // see gui/windowservices.h
+
     Clock& clock;
     MessageBoxes& messages;
     SettingsStore& settings;

@@ -2,6 +2,7 @@
 
 #include "core/sites/siteentry.h"
 #include "gui/mainwindow.h"
+#include "gui/windowservices.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakemessageboxes.h"
 #include "web/browsercontrol.h"
@@ -176,6 +177,7 @@ protected:
     MailTransportOptions mailTransport;
     std::unique_ptr<SettingsStore> settings;
     ChangeHistory history{dir.filePath(QStringLiteral("history/history.sqlite"))};
+    std::unique_ptr<WindowServices> services; // every part replaced: it makes none
     std::unique_ptr<MainWindow> window;
 };
 
