@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/alerts/alertservices.h"
+#include "core/alerts/pagetextfile.h"
 #include "core/changes/pagechange.h"
 #include "core/clock.h"
 #include "core/history/changehistory.h"
@@ -12,15 +13,6 @@
 #include <QPointer>
 
 namespace orvedale {
-
-// The "File Options" panel: where the texts before and after a change are kept.
-struct PageTextFiles {
-    bool saveOriginal = false;
-    QString originalPath;
-    bool saveChanged = false;
-    QString changedPath;
-    bool append = true;
-};
 
 // What an alert reads of the main window.
 class AlertHost {
