@@ -4,9 +4,8 @@
 #include "common/publisher.h"
 #include "core/datetimetext.h"
 #include "core/traytip.h"
-
-#include <QLabel>
-#include <QLineEdit>
+#include "gui/mainmenupanel.h"
+#include "gui/siteeditor.h"
 
 namespace orvedale {
 
@@ -14,7 +13,7 @@ void MainWindow::refreshTray() {
     const int unreadable = m_cycle->unreadable().count();
     m_services.trayIcon.showIcon(
         unreadable == 0
-            ? trayTipText(statusLabel->text(), urlBox->text())
+            ? trayTipText(m_mainMenu->status(), m_editor->shownUrl())
             : QStringLiteral("%1 of the watched pages cannot be read - Orvedale").arg(unreadable));
 }
 

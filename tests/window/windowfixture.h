@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sites/siteentry.h"
+#include "gui/heldtext.h"
 #include "gui/mainwindow.h"
 #include "gui/windowservices.h"
 #include "tests/support/fakeclock.h"
