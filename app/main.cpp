@@ -1,19 +1,12 @@
 #include "app/atonce.h"
 #include "common/publisher.h"
 #include "core/clock.h"
-#include "core/monitor/changetester.h"
-#include "core/monitor/simplescanfetcher.h"
 #include "core/settingsstore.h"
-#include "core/sites/sitefile.h"
 #include "gui/mainwindow.h"
 #include "gui/singleinstance.h"
-#include "gui/systemalertservices.h"
 #include "gui/systemdesktop.h"
-#include "gui/systemnetwork.h"
 #include "gui/widgetmessageboxes.h"
-#include "web/browsercontrol.h"
-#include "web/browserfetcher.h"
-#include "web/pageretrieval.h"
+#include "gui/windowservices.h"
 
 #include <QApplication>
 
@@ -51,37 +44,9 @@ int main(int argc, char* argv[]) {
     WidgetMessageBoxes messages;
     SettingsStore settings(SettingsStore::defaultFilePath());
 
-    // Cookies and cache persist, so pages behind a login stay readable.
-    BrowserControl browser(QStringLiteral("Orvedale"));
-    BrowserFetcher browserFetcher(browser, clock);
-    SimpleScanFetcher simpleScan;
-    PageRetrieval retrieval(browserFetcher, simpleScan, messages);
-    ChangeTester changeTest;
-    TollakLauncher soundPlayer(programFolder);
-    FreedesktopNotifier notifier;
-    SystemDesktop desktop;
-    const QIcon icon = productIcon();
-    SystemTrayIcon trayIcon(icon);
-    SystemNetwork network(clock);
-    QApplication::setWindowIcon(icon);
-    ChangeHistory history(ChangeHistory::defaultFilePath());
-
-    MainWindow window({clock,
-                       messages,
-                       settings,
-                       retrieval,
-                       changeTest,
-                       soundPlayer,
-                       nullptr,
-                       {},
-                       notifier,
-                       desktop,
-                       trayIcon,
-                       &browser,
-                       &network,
-                       programFolder,
-                       SiteFile::locate(programFolder),
-                       history});
+    QApplication::setWindowIcon(productIcon());
+    WindowServices services(clock, messages, settings, programFolder);
+    MainWindow window(services.build());
     messages.setParentWindow(&window);
     instance.serve([&window](const LaterStart& start) {
         return window.answerLaterStart(start.bringForward, start.monitor);

@@ -10,14 +10,13 @@
 //   (default 60; each idle run first settles 15 s)
 #include "bench/windowbenchsupport.h"
 #include "core/clock.h"
-#include "core/monitor/changetester.h"
 #include "core/monitor/simplescanfetcher.h"
 #include "core/settingsstore.h"
 #include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
 #include "gui/mainwindow.h"
 #include "gui/systemalertservices.h"
-#include "gui/systemdesktop.h"
+#include "gui/windowservices.h"
 #include "tests/support/engineenvironment.h"
 #include "tests/support/httptestserver.h"
 #include "web/browsercontrol.h"
@@ -220,28 +219,16 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     NoFetch noFetch;
     const std::unique_ptr<Retrieval> retrieval =
         engine ? std::make_unique<Retrieval>(messages) : nullptr;
-    ChangeTester changeTest;
     TollakLauncher soundPlayer(QCoreApplication::applicationDirPath());
-    FreedesktopNotifier notifier;
-    SystemDesktop desktop;
-    SystemTrayIcon trayIcon(productIcon());
     ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
-    MainWindow window({clock,
-                       messages,
-                       settings,
-                       retrieval ? static_cast<PageFetcher&>(retrieval->retrieval) : noFetch,
-                       changeTest,
-                       soundPlayer,
-                       nullptr,
-                       {},
-                       notifier,
-                       desktop,
-                       trayIcon,
-                       retrieval ? &retrieval->browser : nullptr,
-                       nullptr,
-                       dir.path(),
-                       siteFile,
-                       history});
+    WindowServices services(clock, messages, settings, dir.path());
+    services.setFetcher(retrieval ? static_cast<PageFetcher&>(retrieval->retrieval) : noFetch)
+        .setSoundPlayer(soundPlayer)
+        .setBrowser(retrieval ? &retrieval->browser : nullptr)
+        .setNetwork(nullptr)
+        .setSiteFilePath(siteFile)
+        .setHistory(history);
+    MainWindow window(services.build());
     FirstPaint firstPaint;
     window.installEventFilter(&firstPaint);
     window.show();

@@ -81,7 +81,7 @@ void AlertDispatcher::timerCheck() {
     if (!options.playContinuously) {
         return;
     }
-    if (!startSoundPlayer(m_services.soundPlayer, options.soundFile)) {
+    if (!startSoundPlayer(m_services.soundPlayer, options.soundFilePath)) {
         reportPlayerFailure();
     }
 }

@@ -1,7 +1,8 @@
 // How the window comes up at start, and what a later start of the program asks of it.
 #include "gui/mainwindow.h"
 
-#include <QRadioButton>
+#include "gui/mainmenupanel.h"
+
 #include <QTimer>
 
 namespace orvedale {
@@ -29,7 +30,7 @@ bool MainWindow::answerLaterStart(bool bringForward, bool monitoring) {
 }
 
 void MainWindow::switchMonitoringOn() {
-    monitoringOnButton->click();
+    m_mainMenu->clickOn();
 }
 
 } // namespace orvedale

@@ -4,10 +4,8 @@
 #include "common/publisher.h"
 #include "core/datetimetext.h"
 #include "core/traytip.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
+#include "gui/mainmenupanel.h"
+#include "gui/siteeditor.h"
 
 namespace orvedale {
 
@@ -15,7 +13,7 @@ void MainWindow::refreshTray() {
     const int unreadable = m_sites.unreadableCount();
     m_services.trayIcon.showIcon(
         unreadable == 0
-            ? trayTipText(statusLabel->text(), urlBox->text())
+            ? trayTipText(m_mainMenu->status(), m_editor->shownUrl())
             : QStringLiteral("%1 of the watched pages cannot be read - Orvedale").arg(unreadable));
 }
 
@@ -81,13 +79,13 @@ void MainWindow::showFromTray() {
     activateWindow();
 }
 
-// Pages that cannot be read while monitoring keeps watching, and what each entry last saw.
+// Pages that cannot be read while monitoring keeps watching.
 
 void MainWindow::tellUnreadable(const SiteOptions& page, const Unreadable& spell) {
     const QString text = QStringLiteral("%1 could not be read since %2: %3")
                              .arg(page.url, dateTimeText(spell.since), spell.reason);
     m_services.notifier.notify(QLatin1String(publisher::kProductName), text);
-    if (sendEmailBox->isChecked()) {
+    if (alertOptions().sendEmail) {
         emailSender().sendNotice(QStringLiteral("Orvedale: %1 cannot be read").arg(page.url), text);
     }
 }

@@ -62,29 +62,31 @@ void setOptionValue(QRadioButton* button, bool selected) {
 SettingBindings::SettingBindings(SettingsStore& store, std::vector<SettingBinding> table)
     : m_store(store), m_table(std::move(table)) {}
 
-void SettingBindings::restoreAll() {
-    for (const SettingBinding& binding : m_table) {
-        if (!binding.restoredAtStart) {
-            continue;
-        }
-        // An absent key, or a value that does not convert, leaves the control as it is.
-        const QString value = m_store.read(QLatin1String(binding.key), storedValue(binding));
-        switch (binding.form) {
-        case ValueForm::Text:
-            setControlText(binding.control, value);
-            break;
-        case ValueForm::Check:
-            if (const std::optional<bool> ticked = parseCheck(value)) {
-                qobject_cast<QCheckBox*>(binding.control)->setChecked(*ticked);
-            }
-            break;
-        case ValueForm::Option:
-            if (const std::optional<bool> selected = parseOption(value)) {
-                setOptionValue(qobject_cast<QRadioButton*>(binding.control), *selected);
-            }
-            break;
-        }
+bool SettingBindings::restore(const char* key) {
+    const auto binding =
+        std::find_if(m_table.cbegin(), m_table.cend(),
+                     [key](const SettingBinding& row) { return qstrcmp(row.key, key) == 0; });
+    if (binding == m_table.cend()) {
+        return false;
     }
+    // An absent key, or a value that does not convert, leaves the control as it is.
+    const QString value = m_store.read(QLatin1String(key), storedValue(*binding));
+    switch (binding->form) {
+    case ValueForm::Text:
+        setControlText(binding->control, value);
+        break;
+    case ValueForm::Check:
+        if (const std::optional<bool> ticked = parseCheck(value)) {
+            qobject_cast<QCheckBox*>(binding->control)->setChecked(*ticked);
+        }
+        break;
+    case ValueForm::Option:
+        if (const std::optional<bool> selected = parseOption(value)) {
+            setOptionValue(qobject_cast<QRadioButton*>(binding->control), *selected);
+        }
+        break;
+    }
+    return true;
 }
 
 void SettingBindings::storeOnChange(QObject* context) {
@@ -117,6 +119,16 @@ void SettingBindings::storeAll(StoredWhen stored) {
         if (binding.stored == stored) {
             writeValue(m_store, binding);
         }
+    }
+}
+
+void restoreInOrder(std::initializer_list<SettingBindings*> panels,
+                    std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        [[maybe_unused]] const bool restored =
+            std::any_of(panels.begin(), panels.end(),
+                        [key](SettingBindings* panel) { return panel->restore(key); });
+        Q_ASSERT_X(restored, "restoreInOrder", key);
     }
 }
 

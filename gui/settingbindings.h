@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <vector>
 
 class QObject;
@@ -31,20 +32,20 @@ struct SettingBinding {
     QWidget* control;
     ValueForm form;
     StoredWhen stored;
-    bool restoredAtStart = true;
 };
 
 // Selecting runs the button's click; a button can also lose its selection with no other one
 // taking it, as assigning False to it does.
 void setOptionValue(QRadioButton* button, bool selected);
 
-// The option controls and their keys: one table that restoring at start and storing use.
+// Option controls and their keys: the rows of one panel, which restoring at start and storing
+// use.
 class SettingBindings {
 public:
     SettingBindings(SettingsStore& store, std::vector<SettingBinding> table);
 
-    // In table order, which matters: a restored control's handlers run as it is set.
-    void restoreAll();
+    // The control of `key` set to its stored value; false when no row has the key.
+    bool restore(const char* key);
     // Writes the values of the controls marked Changed whenever they change.
     void storeOnChange(QObject* context);
     void store(const QWidget* control);
@@ -54,5 +55,10 @@ private:
     SettingsStore& m_store;
     std::vector<SettingBinding> m_table;
 };
+
+// Each key restored by the panel that holds it, in this order, which matters: a restored
+// control's handlers run as it is set.
+void restoreInOrder(std::initializer_list<SettingBindings*> panels,
+                    std::initializer_list<const char*> keys);
 
 } // namespace orvedale

@@ -2,13 +2,11 @@
 // Run through scripts/screenshot.sh, under Xvfb.
 #include "core/clock.h"
 #include "core/messageboxes.h"
-#include "core/monitor/changetester.h"
 #include "core/settingsstore.h"
 #include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
 #include "gui/mainwindow.h"
-#include "gui/systemalertservices.h"
-#include "gui/systemdesktop.h"
+#include "gui/windowservices.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,28 +56,14 @@ int main(int argc, char** argv) {
     NoMessages messages;
     SettingsStore settings(dir.filePath(QStringLiteral("settings.conf")));
     NoFetch fetcher;
-    ChangeTester changeTest;
-    TollakLauncher soundPlayer(QStringLiteral("/opt/orvedale"));
-    FreedesktopNotifier notifier;
-    SystemDesktop desktop;
-    SystemTrayIcon trayIcon(productIcon());
     ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
-    MainWindow window({clock,
-                       messages,
-                       settings,
-                       fetcher,
-                       changeTest,
-                       soundPlayer,
-                       nullptr,
-                       {},
-                       notifier,
-                       desktop,
-                       trayIcon,
-                       nullptr,
-                       nullptr,
-                       QStringLiteral("/opt/orvedale"),
-                       siteFile,
-                       history});
+    WindowServices services(clock, messages, settings, QStringLiteral("/opt/orvedale"));
+    services.setFetcher(fetcher)
+        .setBrowser(nullptr)
+        .setNetwork(nullptr)
+        .setSiteFilePath(siteFile)
+        .setHistory(history);
+    MainWindow window(services.build());
     window.findChild<QLabel*>(QStringLiteral("Label44"))
         ->setText(QStringLiteral(" Last Checked at \r\n  12/16/26 9:05:07 PM"));
     window.findChild<QPushButton*>(QStringLiteral("Command10"))->click();

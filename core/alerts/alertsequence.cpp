@@ -23,7 +23,7 @@ void AlertSequence::raiseAlert(const Hit& hit) {
     }
     // A sound that cannot play takes nothing else of the alert with it.
     const bool soundFailed =
-        options.playSound && !startSoundPlayer(m_services.soundPlayer, options.soundFile);
+        options.playSound && !startSoundPlayer(m_services.soundPlayer, options.soundFilePath);
     std::optional<PageChange> change;
     if (hit.texts) {
         change = describeHit(*hit.texts, hit.page);

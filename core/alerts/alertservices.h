@@ -1,18 +1,11 @@
 #pragma once
 
+#include "core/alerts/alertoptions.h"
+
 #include <QDateTime>
 #include <QString>
 
 namespace orvedale {
-
-// "Notification Options": how the user wants to hear of a change.
-struct AlertOptions {
-    bool playSound = true;
-    bool playContinuously = true;
-    QString soundFile;
-    bool sendEmail = false;
-    bool keepWatching = false; // "Keep watching after alerts and errors"
-};
 
 // Starts the sound player with its argument text; false when it cannot be started.
 class SoundPlayerLauncher {

@@ -72,9 +72,9 @@ void MonitorCycle::start() {
         return;
     }
     const AlertOptions alerts = m_host.alertOptions();
-    if (alerts.playSound && !canReadFile(alerts.soundFile)) {
+    if (alerts.playSound && !canReadFile(alerts.soundFilePath)) {
         showMessage(QStringLiteral("There seems to be a problem with the wav file ") +
-                    alerts.soundFile);
+                    alerts.soundFilePath);
     }
     tick();
     reenableTimer();

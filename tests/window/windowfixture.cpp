@@ -46,10 +46,20 @@ QMap<QString, QString> WindowTest::storedSettings() const {
 
 MainWindow& WindowTest::startWindow(PageFetcher* realFetcher, ChangeTest* realTest) {
     settings = std::make_unique<SettingsStore>(settingsPath());
-    window = std::make_unique<MainWindow>(MainWindowServices{
-        clock, messages, *settings, realFetcher ? *realFetcher : fetcher,
-        realTest ? *realTest : changeTest, soundPlayer, realEmail ? nullptr : &email, mailTransport,
-        notifier, desktop, trayIcon, browser, &network, programFolder(), siteFilePath(), history});
+    services = std::make_unique<WindowServices>(clock, messages, *settings, programFolder());
+    services->setFetcher(realFetcher ? *realFetcher : fetcher)
+        .setChangeTest(realTest ? *realTest : changeTest)
+        .setSoundPlayer(soundPlayer)
+        .setEmail(realEmail ? nullptr : &email)
+        .setMailTransport(mailTransport)
+        .setNotifier(notifier)
+        .setDesktop(desktop)
+        .setTrayIcon(trayIcon)
+        .setBrowser(browser)
+        .setNetwork(&network)
+        .setSiteFilePath(siteFilePath())
+        .setHistory(history);
+    window = std::make_unique<MainWindow>(services->build());
     return *window;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/sites/siteentry.h"
+#include "gui/heldtext.h"
 #include "gui/mainwindow.h"
+#include "gui/windowservices.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakemessageboxes.h"
 #include "web/browsercontrol.h"
@@ -184,6 +186,7 @@ protected:
     MailTransportOptions mailTransport;
     std::unique_ptr<SettingsStore> settings;
     ChangeHistory history{dir.filePath(QStringLiteral("history/history.sqlite"))};
+    std::unique_ptr<WindowServices> services; // every part replaced: it makes none
     std::unique_ptr<MainWindow> window;
 };
 

@@ -1,0 +1,113 @@
+#include "gui/displaypanel.h"
+
+#include "gui/twipslayout.h"
+#include "web/browsercontrol.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace orvedale {
+namespace {
+
+constexpr QRect kTuckedAway{240, 1440, 2535, 1935}; // twips
+
+QString nextLoadingCaption(const QString& caption) {
+    if (caption == QLatin1String("Loading")) {
+        return QStringLiteral("Loading.");
+    }
+    if (caption == QLatin1String("Loading.")) {
+        return QStringLiteral("Loading..");
+    }
+    if (caption == QLatin1String("Loading..")) {
+        return QStringLiteral("Loading...");
+    }
+    return QStringLiteral("Loading");
+}
+
+} // namespace
+
+DisplayPanel::DisplayPanel(BrowserControl* browser, Clock& clock, QWidget* parent)
+    : QGroupBox(utf8("Web Site Display"), parent), m_browser(browser), m_clock(clock) {
+    placeFrame(this, "FrameDisplay", kTuckedAway.x(), kTuckedAway.y(), kTuckedAway.width(),
+               kTuckedAway.height());
+    if (m_browser) {
+        // Holds the page only while it is shown; the engine starts at the page's first use.
+        m_webView = place(new QWebEngineView(this), "WebBrowser1", 120, 240, 1455, 1095);
+        m_webView->setAccessibleName(utf8("Web site display"));
+        m_webView->hide();
+        connect(m_browser, &BrowserControl::documentComplete, this, [this] {
+            if (m_shown) {
+                Q_EMIT addressFollowed(m_browser->locationUrl());
+            }
+        });
+    }
+    m_loadingLabel = place(new QLabel(this), "Label47", 480, 720, 1695, 615);
+}
+
+void DisplayPanel::bringForward() {
+    m_shown = true;
+    QCoreApplication::processEvents();
+    move(x(), pixels(1590));
+    raise();
+    move(pixels(120), y());
+    QCoreApplication::processEvents();
+}
+
+void DisplayPanel::load(const QString& url) {
+    if (!m_browser) {
+        return;
+    }
+    // The view stays hidden while the page loads, laid out for a desktop meanwhile.
+    m_browser->navigate(url);
+    int lastSecond = 0;
+    while (m_browser->isBusy() || !m_browser->isComplete()) {
+        const QTime now = m_clock.now().time();
+        if (now.second() != lastSecond) {
+            m_loadingLabel->setText(nextLoadingCaption(m_loadingLabel->text()));
+        }
+        lastSecond = now.second();
+        QEventLoop loop;
+        connect(m_browser, &BrowserControl::stateChanged, &loop, &QEventLoop::quit);
+        QTimer::singleShot(1000 - now.msec(), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void DisplayPanel::showLoadedPage() {
+    if (m_browser && m_shown) {
+        m_browser->showIn(m_webView);
+    }
+}
+
+void DisplayPanel::clearLoading() {
+    m_loadingLabel->setText(QString());
+}
+
+void DisplayPanel::tuckAway() {
+    m_shown = false;
+    setGeometry(pixels(kTuckedAway.x()), pixels(kTuckedAway.y()), pixels(kTuckedAway.width()),
+                pixels(kTuckedAway.height()));
+    if (m_browser) {
+        m_browser->takeBackFromDisplay();
+    }
+}
+
+void DisplayPanel::fitTo(int outerWidthTwips, int outerHeightTwips) {
+    if (!m_shown) {
+        return;
+    }
+    const int frameHeight = outerHeightTwips - 1790;
+    const int frameWidth = outerWidthTwips - 300;
+    resize(pixels(std::max(frameWidth, 0)), pixels(std::max(frameHeight, 0)));
+    if (m_webView) {
+        m_webView->resize(pixels(std::max(frameWidth - 200, 0)),
+                          pixels(std::max(frameHeight - 400, 0)));
+    }
+}
+
+} // namespace orvedale

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/clock.h"
+
+#include <QGroupBox>
+
+class QLabel;
+class QWebEngineView;
+
+namespace orvedale {
+
+class BrowserControl;
+
+// FrameDisplay: the shared page, tucked under the main menu until it is shown in front of it.
+class DisplayPanel final : public QGroupBox {
+    Q_OBJECT
+public:
+    // Without a browser it has no view and shows nothing.
+    DisplayPanel(BrowserControl* browser, Clock& clock, QWidget* parent);
+
+    bool isShown() const { return m_shown; }
+    // In front of the main menu; events are handled meanwhile.
+    void bringForward();
+    // Waits without a time limit for the page, the window going on working meanwhile.
+    void load(const QString& url);
+    // Unless the display was tucked away meanwhile, its view takes the page.
+    void showLoadedPage();
+    void clearLoading();
+    // Back under the main menu; the page goes back to the browser.
+    void tuckAway();
+    // While shown, the display fills the window of this outer size.
+    void fitTo(int outerWidthTwips, int outerHeightTwips);
+
+Q_SIGNALS:
+    // The shown page went to another address.
+    void addressFollowed(const QString& url);
+
+private:
+    BrowserControl* m_browser;
+    Clock& m_clock;
+    bool m_shown = false;
+    QWebEngineView* m_webView = nullptr; // holds the page while shown
+    QLabel* m_loadingLabel = nullptr;    // "Loading", "Loading." … while the display waits
+};
+
+} // namespace orvedale

@@ -1,0 +1,159 @@
+#include "gui/sitespanel.h"
+
+#include "common/publisher.h"
+#include "gui/siteeditor.h"
+#include "gui/twipslayout.h"
+#include "gui/usermessage.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace orvedale {
+namespace {
+
+// The site file keeps one entry per line and its fields apart by TABs.
+bool breaksSiteEntry(const QString& text) {
+    return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) ||
+           text.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+SitesPanel::SitesPanel(SiteListModel& sites, SettingsStore& settings, MessageBoxes& messages,
+                       QWidget* parent)
+    : QGroupBox(utf8("Web Sites"), parent), m_sites(sites), m_messages(messages) {
+    placeFrame(this, "FrameSite", 4320, 120, 7815, 3975);
+    QLineEdit* urlBox = labelledBox(this, "TextUrls", utf8("Site URL to Monitor:"),
+                                    {120, 315, 1695, 255}, {1815, 270, 5880, 285});
+    urlBox->setText(QLatin1String(publisher::kExampleSite));
+    m_addSiteButton =
+        control<QPushButton>(this, "Command11", utf8("Add Site"), 1815, 660, 1455, 375);
+    m_removeSiteButton =
+        control<QPushButton>(this, "Command12", utf8("Remove Site"), 3360, 660, 1455, 375);
+    // Right of Remove Site, in line with the list's right edge.
+    m_historyButton =
+        control<QPushButton>(this, "CommandHistory", utf8("Change &History"), 6240, 660, 1455, 375);
+    m_historyButton->setToolTip(utf8("Every change seen, newest first (Alt+H)"));
+
+    m_editor = new SiteEditor(urlBox, settings, this);
+
+    m_siteList = place(new QListView(this), "List1", 3840, 1155, 3855, 2700);
+    m_siteList->setAccessibleName(utf8("Site list"));
+    m_siteList->setModel(&m_sites);
+    m_siteList->setUniformItemSizes(true);
+    m_siteList->setTextElideMode(Qt::ElideNone);
+    m_siteList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_siteList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_siteList->viewport()->installEventFilter(this);
+    m_removeMenu = new QMenu(this);
+    m_removeMenu->setObjectName(QStringLiteral("Rmenu"));
+    m_removeItAction = m_removeMenu->addAction(utf8("Remove It"));
+    m_removeItAction->setObjectName(QStringLiteral("RmenuData"));
+    connectHandlers();
+}
+
+void SitesPanel::connectHandlers() {
+    connect(m_historyButton, &QPushButton::clicked, this, &SitesPanel::historyClicked);
+    connect(m_addSiteButton, &QPushButton::clicked, this, &SitesPanel::onAddSiteClicked);
+    connect(m_removeSiteButton, &QPushButton::clicked, this, [this] {
+        showUserMessage(m_messages, QStringLiteral("Could you please right click the item would "
+                                                   "like to delete from the list box."));
+    });
+    connect(m_siteList, &QListView::clicked, this, &SitesPanel::onSiteListClicked);
+    // Moving through the list with the keyboard loads entries as clicks do.
+    connect(m_siteList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_siteList->hasFocus()) {
+                    onSiteListClicked(current);
+                }
+            });
+    connect(m_removeItAction, &QAction::triggered, this, &SitesPanel::onRemoveItTriggered);
+}
+
+QString SitesPanel::loadEntry(int position) {
+    const WatchedPage& page = m_sites.at(position);
+    m_editor->showEntry(page.entry());
+    return page.loadError();
+}
+
+void SitesPanel::clearHighlight() {
+    m_siteList->selectionModel()->clear();
+}
+
+void SitesPanel::onAddSiteClicked() {
+    const SiteOptions options = m_editor->options();
+    const struct {
+        const QString& text;
+        const char* field;
+    } fields[] = {{options.url, "Site URL to Monitor"},
+                  {options.scanText, "Enter Text to scan for"},
+                  {options.selector, "Watch only (CSS selector)"}};
+    for (const auto& field : fields) {
+        if (breaksSiteEntry(field.text)) {
+            showUserMessage(m_messages,
+                            QStringLiteral("The site was not added: \"%1\" holds a TAB or a line "
+                                           "break, which the site list cannot keep. Remove it "
+                                           "and add the site again.")
+                                .arg(QLatin1String(field.field)));
+            return;
+        }
+    }
+    if (const std::optional<QString> tooLong = selectorTooLong(options.selector)) {
+        showUserMessage(m_messages, QStringLiteral("The site was not added: ") + *tooLong);
+        return;
+    }
+    m_sites.append({encodeSiteEntry(options), true});
+    Q_EMIT entryAdded();
+}
+
+void SitesPanel::onSiteListClicked(const QModelIndex& index) {
+    if (!index.isValid()) {
+        return;
+    }
+    const QString error = loadEntry(index.row());
+    if (!error.isEmpty()) {
+        showUserMessage(m_messages, error);
+    }
+}
+
+bool SitesPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_siteList->viewport()) {
+        // The right button opens the menu and leaves the highlighted entry as it was.
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::RightButton) {
+                m_removeMenu->popup(press->globalPosition().toPoint());
+                return true;
+            }
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            auto* request = static_cast<QContextMenuEvent*>(event);
+            if (request->reason() != QContextMenuEvent::Mouse) {
+                const QRect current = m_siteList->visualRect(m_siteList->currentIndex());
+                m_removeMenu->popup(m_siteList->viewport()->mapToGlobal(
+                    current.isValid() ? current.center() : QPoint(0, 0)));
+            }
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void SitesPanel::onRemoveItTriggered() {
+    const QModelIndexList highlighted = m_siteList->selectionModel()->selectedRows();
+    if (highlighted.isEmpty()) {
+        showUserMessage(m_messages, QStringLiteral("Please highlight and then right click on the "
+                                                   "item you would like to delete"));
+        return;
+    }
+    Q_EMIT removeWanted(highlighted.first().row());
+}
+
+} // namespace orvedale

@@ -1,0 +1,174 @@
+#include "gui/windowservices.h"
+
+#include "core/monitor/changetester.h"
+#include "core/monitor/simplescanfetcher.h"
+#include "gui/systemalertservices.h"
+#include "gui/systemdesktop.h"
+#include "gui/systemnetwork.h"
+#include "web/browsercontrol.h"
+#include "web/browserfetcher.h"
+#include "web/pageretrieval.h"
+
+namespace orvedale {
+
+// Each field by name: the builder is the one place that fills them.
+MainWindowServices::MainWindowServices(WindowServices& parts)
+    : clock(parts.clock()), messages(parts.messages()), settings(parts.settings()),
+      fetcher(parts.fetcher()), changeTest(parts.changeTest()), soundPlayer(parts.soundPlayer()),
+      email(parts.email()), mailTransport(parts.mailTransport()), notifier(parts.notifier()),
+      desktop(parts.desktop()), trayIcon(parts.trayIcon()), browser(parts.browser()),
+      network(parts.network()), programFolder(parts.programFolder()),
+      siteFilePath(parts.siteFilePath()), history(parts.history()) {}
+
+WindowServices::WindowServices(Clock& clock, MessageBoxes& messages, SettingsStore& settings,
+                               QString programFolder)
+    : m_clock(clock), m_messages(messages), m_settings(settings),
+      m_programFolder(std::move(programFolder)) {}
+
+WindowServices::~WindowServices() = default;
+
+WindowServices& WindowServices::setFetcher(PageFetcher& fetcher) {
+    m_fetcher = &fetcher;
+    return *this;
+}
+
+WindowServices& WindowServices::setChangeTest(ChangeTest& changeTest) {
+    m_changeTest = &changeTest;
+    return *this;
+}
+
+WindowServices& WindowServices::setSoundPlayer(SoundPlayerLauncher& soundPlayer) {
+    m_soundPlayer = &soundPlayer;
+    return *this;
+}
+
+WindowServices& WindowServices::setEmail(EmailSender* email) {
+    m_email = email;
+    return *this;
+}
+
+WindowServices& WindowServices::setMailTransport(MailTransportOptions options) {
+    m_mailTransport = std::move(options);
+    return *this;
+}
+
+WindowServices& WindowServices::setNotifier(DesktopNotifier& notifier) {
+    m_notifier = &notifier;
+    return *this;
+}
+
+WindowServices& WindowServices::setDesktop(Desktop& desktop) {
+    m_desktop = &desktop;
+    return *this;
+}
+
+WindowServices& WindowServices::setTrayIcon(TrayIcon& trayIcon) {
+    m_trayIcon = &trayIcon;
+    return *this;
+}
+
+WindowServices& WindowServices::setBrowser(BrowserControl* browser) {
+    m_browser = browser;
+    return *this;
+}
+
+WindowServices& WindowServices::setNetwork(NetworkState* network) {
+    m_network = network;
+    return *this;
+}
+
+WindowServices& WindowServices::setSiteFilePath(QString path) {
+    m_siteFilePath = std::move(path);
+    return *this;
+}
+
+WindowServices& WindowServices::setHistory(ChangeHistory& history) {
+    m_history = &history;
+    return *this;
+}
+
+PageFetcher& WindowServices::fetcher() {
+    if (!m_fetcher) {
+        BrowserControl* pages = browser();
+        Q_ASSERT(pages); // browser mode needs the engine
+        m_browserFetcher = std::make_unique<BrowserFetcher>(*pages, m_clock);
+        m_simpleScan = std::make_unique<SimpleScanFetcher>();
+        m_retrieval = std::make_unique<PageRetrieval>(*m_browserFetcher, *m_simpleScan, m_messages);
+        m_fetcher = m_retrieval.get();
+    }
+    return *m_fetcher;
+}
+
+ChangeTest& WindowServices::changeTest() {
+    if (!m_changeTest) {
+        m_ownChangeTest = std::make_unique<ChangeTester>();
+        m_changeTest = m_ownChangeTest.get();
+    }
+    return *m_changeTest;
+}
+
+SoundPlayerLauncher& WindowServices::soundPlayer() {
+    if (!m_soundPlayer) {
+        m_ownSoundPlayer = std::make_unique<TollakLauncher>(m_programFolder);
+        m_soundPlayer = m_ownSoundPlayer.get();
+    }
+    return *m_soundPlayer;
+}
+
+DesktopNotifier& WindowServices::notifier() {
+    if (!m_notifier) {
+        m_ownNotifier = std::make_unique<FreedesktopNotifier>();
+        m_notifier = m_ownNotifier.get();
+    }
+    return *m_notifier;
+}
+
+Desktop& WindowServices::desktop() {
+    if (!m_desktop) {
+        m_ownDesktop = std::make_unique<SystemDesktop>();
+        m_desktop = m_ownDesktop.get();
+    }
+    return *m_desktop;
+}
+
+TrayIcon& WindowServices::trayIcon() {
+    if (!m_trayIcon) {
+        m_ownTrayIcon = std::make_unique<SystemTrayIcon>(productIcon());
+        m_trayIcon = m_ownTrayIcon.get();
+    }
+    return *m_trayIcon;
+}
+
+BrowserControl* WindowServices::browser() {
+    if (!m_browser) {
+        // Cookies and cache persist, so pages behind a login stay readable.
+        m_ownBrowser = std::make_unique<BrowserControl>(QStringLiteral("Orvedale"));
+        m_browser = m_ownBrowser.get();
+    }
+    return *m_browser;
+}
+
+NetworkState* WindowServices::network() {
+    if (!m_network) {
+        m_ownNetwork = std::make_unique<SystemNetwork>(m_clock);
+        m_network = m_ownNetwork.get();
+    }
+    return *m_network;
+}
+
+const QString& WindowServices::siteFilePath() {
+    if (!m_siteFilePath) {
+        m_siteFilePath = SiteFile::locate(m_programFolder);
+    }
+    return *m_siteFilePath;
+}
+
+ChangeHistory& WindowServices::history() {
+    if (!m_history) {
+        m_ownHistory = std::make_unique<ChangeHistory>(ChangeHistory::defaultFilePath());
+        m_history = m_ownHistory.get();
+    }
+    return *m_history;
+}
+
+} // namespace orvedale
