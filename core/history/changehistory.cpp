@@ -1,6 +1,8 @@
 #include "core/history/changehistory.h"
 
 #include "core/datetimetext.h"
+#include "core/history/entryoptions.h"
+#include "core/history/historyschema.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,28 +26,6 @@ constexpr int kCompressionLevel = 1;
 // SQLite's primary result codes that mean the file is not a usable database.
 constexpr int kCorrupt = 11;
 constexpr int kNotADatabase = 26;
-
-const char* const kSchema[] = {
-    "CREATE TABLE entries(id INTEGER PRIMARY KEY, url TEXT NOT NULL, simple_scan INTEGER NOT "
-    "NULL, remove_space INTEGER NOT NULL, remove_returns INTEGER NOT NULL, any_change INTEGER "
-    "NOT NULL, specific_text INTEGER NOT NULL, scan_text TEXT NOT NULL, if_found INTEGER NOT "
-    "NULL, if_not_found INTEGER NOT NULL, selector TEXT NOT NULL, UNIQUE(url, simple_scan, "
-    "remove_space, remove_returns, any_change, specific_text, scan_text, if_found, if_not_found, "
-    "selector))",
-    // A text is kept once however many records name it: a change's text read is the next
-    // change's text remembered.
-    "CREATE TABLE texts(id INTEGER PRIMARY KEY, digest BLOB NOT NULL UNIQUE, bytes INTEGER NOT "
-    "NULL, body BLOB NOT NULL)",
-    // kind 0: a change; 1: a page that could not be read from `at` until `until`.
-    "CREATE TABLE events(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, at INTEGER NOT NULL, "
-    "until INTEGER, entry INTEGER NOT NULL REFERENCES entries(id), summary TEXT NOT NULL, added "
-    "TEXT NOT NULL, removed TEXT NOT NULL, before_text INTEGER REFERENCES texts(id), after_text "
-    "INTEGER REFERENCES texts(id))",
-    "CREATE INDEX events_by_entry ON events(entry, id)",
-    "CREATE INDEX events_by_time ON events(at, id)",
-    "CREATE INDEX events_by_before ON events(before_text)",
-    "CREATE INDEX events_by_after ON events(after_text)",
-};
 
 QString newConnectionName() {
     static std::atomic<int> next{0};
@@ -74,16 +54,7 @@ QString text(const QString& value) {
 }
 
 QVariantList entryValues(const SiteOptions& entry) {
-    return {text(entry.url),
-            int(entry.simpleScan),
-            int(entry.removeSpace),
-            int(entry.removeCarriageReturns),
-            int(entry.notifyAnyChange),
-            int(entry.notifySpecificText),
-            text(entry.scanText),
-            int(entry.notifyIfFound),
-            int(entry.notifyIfNotFound),
-            text(entry.selector)};
+    return {text(entry.url), entryOptionsText(entry)};
 }
 
 } // namespace
@@ -204,27 +175,29 @@ void ChangeHistory::close() {
 
 bool ChangeHistory::migrate() {
     QSqlQuery query(database());
-    const auto run = [&](const QString& sql) {
-        if (query.exec(sql)) {
-            return true;
-        }
-        const QString reason = query.lastError().text();
+    const auto stop = [&](const QString& what, const QString& reason) {
         query = QSqlQuery();
-        close();
-        return fail(QStringLiteral("be opened"), reason);
+        close(); // a transaction still open is rolled back
+        return fail(what, reason);
     };
-    if (!run(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-        return false;
-    }
-    const int version = query.value(0).toInt();
-    query.finish();
-    if (version > kSchemaVersion) {
-        query = QSqlQuery();
-        close();
-        return fail(QStringLiteral("be used"),
+    const auto run = [&](const QString& sql) {
+        return query.exec(sql) || stop(QStringLiteral("be opened"), query.lastError().text());
+    };
+    int version = 0;
+    const auto readVersion = [&] {
+        if (!run(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+            return false;
+        }
+        version = query.value(0).toInt();
+        query.finish();
+        return version <= kSchemaVersion ||
+               stop(QStringLiteral("be used"),
                     QStringLiteral("it was written by a later Orvedale (version %1 of its form); "
                                    "it is left as it is")
                         .arg(version));
+    };
+    if (!readVersion()) {
+        return false;
     }
     // Before any table: then freed pages can be given back to the file system.
     if (version == 0 && !run(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"))) {
@@ -237,20 +210,21 @@ bool ChangeHistory::migrate() {
     if (version == kSchemaVersion) {
         return true;
     }
-    if (!database().transaction()) {
-        return run(QStringLiteral("BEGIN"));
+    // All steps in one transaction, and the version read again inside it: another Orvedale
+    // opening the file at the same moment waits, then finds the work done.
+    if (!run(QStringLiteral("BEGIN IMMEDIATE")) || !readVersion()) {
+        return false;
     }
-    for (const char* statement : kSchema) {
-        if (!run(QLatin1String(statement))) {
+    if (version < kSchemaVersion) {
+        QSqlError error;
+        if (!upgradeHistoryTables(database(), version, error)) {
+            return stop(QStringLiteral("be opened"), error.text());
+        }
+        if (!run(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) {
             return false;
         }
     }
-    if (!run(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)) ||
-        !database().commit()) {
-        close();
-        return fail(QStringLiteral("be opened"), QStringLiteral("its tables cannot be made"));
-    }
-    return true;
+    return run(QStringLiteral("COMMIT"));
 }
 
 template <class Work> bool ChangeHistory::transaction(const QString& what, Work work) {
@@ -315,10 +289,7 @@ std::optional<qint64> ChangeHistory::storedEntry(const SiteOptions& entry, QSqlE
     if (const std::optional<qint64> id = knownEntry(entry, error)) {
         return id;
     }
-    Statement add(database(),
-                  QStringLiteral("INSERT INTO entries(url, simple_scan, remove_space, "
-                                 "remove_returns, any_change, specific_text, scan_text, if_found, "
-                                 "if_not_found, selector) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    Statement add(database(), QStringLiteral("INSERT INTO entries(url, options) VALUES (?, ?)"),
                   error);
     if (!add.exec(entryValues(entry))) {
         return std::nullopt;
@@ -328,11 +299,7 @@ std::optional<qint64> ChangeHistory::storedEntry(const SiteOptions& entry, QSqlE
 
 std::optional<qint64> ChangeHistory::knownEntry(const SiteOptions& entry, QSqlError& error) {
     Statement find(database(),
-                   QStringLiteral("SELECT id FROM entries WHERE url = ? AND simple_scan = ? AND "
-                                  "remove_space = ? AND remove_returns = ? AND any_change = ? AND "
-                                  "specific_text = ? AND scan_text = ? AND if_found = ? AND "
-                                  "if_not_found = ? AND selector = ?"),
-                   error);
+                   QStringLiteral("SELECT id FROM entries WHERE url = ? AND options = ?"), error);
     if (find.exec(entryValues(entry)) && find.query.next()) {
         return find.query.value(0).toLongLong();
     }
@@ -499,9 +466,7 @@ std::optional<StoredRecord> ChangeHistory::load(qint64 id) {
     QSqlError error;
     Statement find(database(),
                    QStringLiteral("SELECT e.kind, e.at, e.until, e.summary, b.body, a.body, n.url, "
-                                  "n.simple_scan, n.remove_space, n.remove_returns, n.any_change, "
-                                  "n.specific_text, n.scan_text, n.if_found, n.if_not_found, "
-                                  "n.selector FROM events e JOIN entries n ON n.id = e.entry LEFT "
+                                  "n.options FROM events e JOIN entries n ON n.id = e.entry LEFT "
                                   "JOIN texts b ON b.id = e.before_text LEFT JOIN texts a ON a.id "
                                   "= e.after_text WHERE e.id = ?"),
                    error);
@@ -523,17 +488,7 @@ std::optional<StoredRecord> ChangeHistory::load(qint64 id) {
     if (!row.isNull(5)) {
         record.read = unpackText(row.value(5).toByteArray());
     }
-    SiteOptions& entry = record.entry;
-    entry.url = row.value(6).toString();
-    entry.simpleScan = row.value(7).toBool();
-    entry.removeSpace = row.value(8).toBool();
-    entry.removeCarriageReturns = row.value(9).toBool();
-    entry.notifyAnyChange = row.value(10).toBool();
-    entry.notifySpecificText = row.value(11).toBool();
-    entry.scanText = row.value(12).toString();
-    entry.notifyIfFound = row.value(13).toBool();
-    entry.notifyIfNotFound = row.value(14).toBool();
-    entry.selector = row.value(15).toString();
+    record.entry = entryOptions(row.value(6).toString(), row.value(7).toString());
     return record;
 }
 

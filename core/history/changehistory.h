@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/history/historyschema.h"
 #include "core/sites/siteentry.h"
 
 #include <QDateTime>
@@ -79,7 +80,7 @@ HistoryRow historyRow(const QSqlRecord& record);
 class ChangeHistory : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = kHistorySchemaVersion;
 
     explicit ChangeHistory(const QString& filePath, HistoryBounds bounds = {});
     ~ChangeHistory() override;

@@ -1,13 +1,17 @@
 #include "core/history/changehistory.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +63,93 @@ QString noise(int chars, quint32 seed) {
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A history file written with plain SQL, as an earlier Orvedale left it.
+class PlainFile {
+public:
+    explicit PlainFile(const QString& path)
+        : m_name(QStringLiteral("plain-%1").arg(quintptr(this))) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~PlainFile() {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    // The id of the row it added, or the first value it read; -1 when it fails.
+    qint64 exec(const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        query.prepare(sql);
+        for (int i = 0; i < values.size(); ++i) {
+            query.bindValue(i, values[i]);
+        }
+        if (!query.exec()) {
+            ADD_FAILURE() << qPrintable(sql) << ": " << qPrintable(query.lastError().text());
+            return -1;
+        }
+        return query.next() ? query.value(0).toLongLong() : query.lastInsertId().toLongLong();
+    }
+    qint64 text(const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        return exec(QStringLiteral("INSERT INTO texts(digest, bytes, body) VALUES (?, ?, ?)"),
+                    {QCryptographicHash::hash(bytes, QCryptographicHash::Sha256), bytes.size(),
+                     qCompress(bytes, 1)});
+    }
+
+private:
+    QString m_name;
+};
+
+// Version 1 of the history's form, with each option in a column of its own.
+const char* const kVersion1[] = {
+    "PRAGMA auto_vacuum = INCREMENTAL",
+    "PRAGMA journal_mode = WAL",
+    "CREATE TABLE entries(id INTEGER PRIMARY KEY, url TEXT NOT NULL, simple_scan INTEGER NOT "
+    "NULL, remove_space INTEGER NOT NULL, remove_returns INTEGER NOT NULL, any_change INTEGER "
+    "NOT NULL, specific_text INTEGER NOT NULL, scan_text TEXT NOT NULL, if_found INTEGER NOT "
+    "NULL, if_not_found INTEGER NOT NULL, selector TEXT NOT NULL, UNIQUE(url, simple_scan, "
+    "remove_space, remove_returns, any_change, specific_text, scan_text, if_found, if_not_found, "
+    "selector))",
+    "CREATE TABLE texts(id INTEGER PRIMARY KEY, digest BLOB NOT NULL UNIQUE, bytes INTEGER NOT "
+    "NULL, body BLOB NOT NULL)",
+    "CREATE TABLE events(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, at INTEGER NOT NULL, "
+    "until INTEGER, entry INTEGER NOT NULL REFERENCES entries(id), summary TEXT NOT NULL, added "
+    "TEXT NOT NULL, removed TEXT NOT NULL, before_text INTEGER REFERENCES texts(id), after_text "
+    "INTEGER REFERENCES texts(id))",
+    "CREATE INDEX events_by_entry ON events(entry, id)",
+    "CREATE INDEX events_by_time ON events(at, id)",
+    "CREATE INDEX events_by_before ON events(before_text)",
+    "CREATE INDEX events_by_after ON events(after_text)",
+    "PRAGMA user_version = 1",
+};
+
+// A null address stays NULL; the texts are never null there.
+qint64 addVersion1Entry(PlainFile& file, const SiteOptions& o) {
+    const auto text = [](const QString& value) {
+        return value.isNull() ? QStringLiteral("") : value;
+    };
+    return file.exec(QStringLiteral("INSERT INTO entries(url, simple_scan, remove_space, "
+                                    "remove_returns, any_change, specific_text, scan_text, "
+                                    "if_found, if_not_found, selector) VALUES (?, ?, ?, ?, ?, ?, "
+                                    "?, ?, ?, ?)"),
+                     {o.url, int(o.simpleScan), int(o.removeSpace), int(o.removeCarriageReturns),
+                      int(o.notifyAnyChange), int(o.notifySpecificText), text(o.scanText),
+                      int(o.notifyIfFound), int(o.notifyIfNotFound), text(o.selector)});
+}
+
+void expectSameOptions(const SiteOptions& actual, const SiteOptions& expected) {
+    EXPECT_EQ(actual.url, expected.url);
+    EXPECT_EQ(actual.simpleScan, expected.simpleScan);
+    EXPECT_EQ(actual.removeSpace, expected.removeSpace);
+    EXPECT_EQ(actual.removeCarriageReturns, expected.removeCarriageReturns);
+    EXPECT_EQ(actual.notifyAnyChange, expected.notifyAnyChange);
+    EXPECT_EQ(actual.notifySpecificText, expected.notifySpecificText);
+    EXPECT_EQ(actual.scanText, expected.scanText);
+    EXPECT_EQ(actual.notifyIfFound, expected.notifyIfFound);
+    EXPECT_EQ(actual.notifyIfNotFound, expected.notifyIfNotFound);
+    EXPECT_EQ(actual.selector, expected.selector);
 }
 
 } // namespace
@@ -299,4 +390,170 @@ TEST(ChangeHistory, KilledWhileRecordingItKeepsEveryCommittedChange) {
         ASSERT_TRUE(last && last->read);
         EXPECT_TRUE(last->read->startsWith(QStringLiteral("price list")));
     }
+}
+
+TEST(ChangeHistory, AVersionOneFileIsMigratedWithEveryRecord) {
+    struct Case {
+        const char* name;
+        SiteOptions options;
+    };
+    SiteOptions turned;
+    turned.url = QStringLiteral("http://127.0.0.1/a");
+    turned.simpleScan = turned.removeSpace = turned.removeCarriageReturns = true;
+    turned.notifyAnyChange = false;
+    turned.notifySpecificText = true;
+    turned.scanText = QStringLiteral("Sold out");
+    turned.notifyIfFound = false;
+    turned.notifyIfNotFound = true;
+    turned.selector = QStringLiteral("#stock");
+    SiteOptions oneApart = entry(QStringLiteral("http://127.0.0.1/a"));
+    oneApart.removeSpace = true;
+    // In the site-entry text these two read alike: "…\tA\tFalse\tTrue\tFalse".
+    SiteOptions tabInText = entry(QStringLiteral("http://127.0.0.1/b"));
+    tabInText.notifyAnyChange = false;
+    tabInText.notifySpecificText = true;
+    tabInText.scanText = QStringLiteral("A\tFalse");
+    SiteOptions fieldsShifted = tabInText;
+    fieldsShifted.scanText = QStringLiteral("A");
+    fieldsShifted.notifyIfFound = false;
+    fieldsShifted.notifyIfNotFound = true;
+    fieldsShifted.selector = QStringLiteral("False");
+    SiteOptions blanks = entry(QStringLiteral("http://127.0.0.1/c "));
+    blanks.scanText = QStringLiteral("  £12 ☃\n\"x\" \\ ");
+    blanks.selector = QStringLiteral("a[title=\"x\"]");
+    SiteOptions blanksTrimmed = blanks;
+    blanksTrimmed.url = QStringLiteral("http://127.0.0.1/c");
+    const Case cases[] = {
+        {"as added", entry(QStringLiteral("http://127.0.0.1/a"))},
+        {"every option the other way", turned},
+        {"the same address, one option apart", oneApart},
+        {"a TAB in the scan text", tabInText},
+        {"the fields that TAB would seem to shift", fieldsShifted},
+        {"blanks, a line break, quotes and a backslash", blanks},
+        {"the same without the address's blank", blanksTrimmed},
+    };
+    const int n = int(std::size(cases));
+    const QDateTime since = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+    const auto changeAt = [&](int i) { return since.addSecs(i * 60); };
+    const auto failureAt = [&](int i) { return since.addSecs(3600 + i * 60); };
+    // Every other spell of failures has ended.
+    const auto until = [&](int i) {
+        return i % 2 ? std::optional<QDateTime>() : failureAt(i).addSecs(30);
+    };
+    const auto page = [](int i, const char* state) {
+        return QStringLiteral("page %1 %2").arg(i).arg(QLatin1String(state));
+    };
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    QList<qint64> entryIds;
+    {
+        PlainFile file(path);
+        for (const char* statement : kVersion1) {
+            file.exec(QLatin1String(statement));
+        }
+        for (int i = 0; i < n; ++i) {
+            entryIds << addVersion1Entry(file, cases[i].options);
+            const qint64 before = file.text(page(i, "before"));
+            const qint64 after = file.text(page(i, "after"));
+            file.exec(QStringLiteral("INSERT INTO events(kind, at, entry, summary, added, removed, "
+                                     "before_text, after_text) VALUES (0, ?, ?, ?, 'new', 'old', "
+                                     "?, ?)"),
+                      {changeAt(i).toMSecsSinceEpoch(), entryIds[i],
+                       QStringLiteral("change %1").arg(i), before, after});
+            file.exec(QStringLiteral("INSERT INTO events(kind, at, until, entry, summary, added, "
+                                     "removed) VALUES (1, ?, ?, ?, ?, '', '')"),
+                      {failureAt(i).toMSecsSinceEpoch(),
+                       until(i) ? QVariant(until(i)->toMSecsSinceEpoch())
+                                : QVariant(QMetaType::fromType<qint64>()),
+                       entryIds[i], QStringLiteral("Could not be read: refused %1").arg(i)});
+        }
+        ASSERT_EQ(file.exec(QStringLiteral("SELECT COUNT(*) FROM entries")), n);
+    }
+
+    // A bound of three per entry: the two records each entry had, and one more.
+    ChangeHistory history(path, {3, 256LL * 1024 * 1024});
+    ASSERT_TRUE(history.open()) << history.problem().toStdString();
+    EXPECT_EQ(count(history, QStringLiteral("PRAGMA user_version")), ChangeHistory::kSchemaVersion);
+    EXPECT_EQ(count(history, QStringLiteral("SELECT COUNT(*) FROM entries")), n);
+    EXPECT_EQ(count(history, QStringLiteral("SELECT COUNT(*) FROM texts")), 2 * n);
+    const QList<qint64> ids = eventIds(history);
+    ASSERT_EQ(ids.size(), 2 * n);
+    const std::optional<QVector<HistoryRow>> rows = history.rows(QStringLiteral("127.0.0.1/b"));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 4);
+
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const SiteOptions& options = cases[i].options;
+        const std::optional<StoredRecord> change = history.load(ids[2 * i]);
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->kind, StoredRecord::Kind::Change);
+        EXPECT_EQ(change->at, changeAt(i));
+        EXPECT_EQ(change->summary, QStringLiteral("change %1").arg(i));
+        EXPECT_EQ(change->remembered, page(i, "before"));
+        EXPECT_EQ(change->read, page(i, "after"));
+        expectSameOptions(change->entry, options);
+        const std::optional<StoredRecord> failure = history.load(ids[2 * i + 1]);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, StoredRecord::Kind::Failure);
+        EXPECT_EQ(failure->at, failureAt(i));
+        EXPECT_EQ(failure->until, until(i));
+        expectSameOptions(failure->entry, options);
+
+        // Records made now find the entry's row, and the text it last read.
+        ChangeRecord next;
+        next.at = changeAt(i).addDays(1);
+        next.entry = options;
+        next.remembered = page(i, "after");
+        next.read = page(i, "later");
+        next.summary = QStringLiteral("next %1").arg(i);
+        ASSERT_TRUE(history.record(next)) << history.problem().toStdString();
+        EXPECT_EQ(count(history, QStringLiteral("SELECT entry FROM events ORDER BY id DESC")),
+                  entryIds[i]);
+        EXPECT_EQ(count(history, QStringLiteral("SELECT COUNT(*) FROM texts")), 2 * n + i + 1);
+        EXPECT_TRUE(history.load(ids[2 * i]));
+        const QDateTime back = failureAt(i).addDays(1);
+        ASSERT_TRUE(history.recordRecovery(options, back));
+        EXPECT_EQ(history.load(ids[2 * i + 1])->until, until(i) ? until(i) : back);
+        next.at = next.at.addSecs(60);
+        next.remembered = next.read;
+        next.read = page(i, "latest");
+        ASSERT_TRUE(history.record(next));
+        EXPECT_FALSE(history.load(ids[2 * i]));
+        EXPECT_EQ(
+            count(history,
+                  QStringLiteral("SELECT COUNT(*) FROM events WHERE entry = %1").arg(entryIds[i])),
+            3);
+    }
+    EXPECT_EQ(count(history, QStringLiteral("SELECT COUNT(*) FROM entries")), n);
+}
+
+TEST(ChangeHistory, AMigrationThatFailsLeavesTheFileAsItWas) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    {
+        PlainFile file(path);
+        for (const char* statement : kVersion1) {
+            file.exec(QString::fromLatin1(statement).replace(QStringLiteral("url TEXT NOT NULL"),
+                                                             QStringLiteral("url TEXT")));
+        }
+        // An entry without an address, which no Orvedale wrote, stops the step midway: after
+        // its new table and the entry before it.
+        addVersion1Entry(file, entry(QStringLiteral("http://127.0.0.1/a")));
+        addVersion1Entry(file, entry(QString()));
+    }
+    {
+        ChangeHistory history(path);
+        EXPECT_FALSE(history.record(change(QStringLiteral("http://127.0.0.1/a"), 1)));
+        EXPECT_TRUE(history.problem().contains(QStringLiteral("cannot be opened")))
+            << history.problem().toStdString();
+        EXPECT_TRUE(history.keptAside().isEmpty());
+    }
+    PlainFile file(path);
+    EXPECT_EQ(file.exec(QStringLiteral("PRAGMA user_version")), 1);
+    EXPECT_EQ(file.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                       "'entries_v2'")),
+              0);
+    EXPECT_EQ(file.exec(QStringLiteral("SELECT COUNT(*) FROM entries")), 2);
 }
