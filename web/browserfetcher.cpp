@@ -70,22 +70,16 @@ SelectedText BrowserFetcher::fetchWithin(const Fetch& fetch, bool reload) {
         // Still loading at the bound: the page counts as it stands and is not loaded again.
         m_skipReload = true;
         m_browser.stop();
-        waitForChange(fetch.read);
+        const QDeadlineTimer stopped = std::min(QDeadlineTimer(1000), fetch.read);
+        while (!m_browser.isComplete() && !fetch.watch.endReason() && !stopped.hasExpired()) {
+            waitForChange(stopped);
+        }
         throwIfRendererEnded(fetch);
     }
-    if (m_browser.wasStopped() && !m_browser.hasCommitted()) {
-        // The engine turns a download into a broken-off load and reports the download after.
-        QString download = m_browser.takeRefusedDownload();
-        if (download.isEmpty()) {
-            QEventLoop loop;
-            QObject::connect(&m_browser, &BrowserControl::downloadRefused, &loop,
-                             &QEventLoop::quit);
-            QTimer::singleShot(int(std::clamp<qint64>(fetch.read.remainingTime(), 0, 500)), &loop,
-                               &QEventLoop::quit);
-            loop.exec();
-            download = m_browser.takeRefusedDownload();
-        }
-        if (!download.isEmpty()) {
+    if (const LoadState::Phase phase = m_browser.loadState().phase();
+        phase == LoadState::Phase::BrokenOff || phase == LoadState::Phase::DownloadRefused) {
+        waitForDownload(fetch);
+        if (const QString download = m_browser.takeRefusedDownload(); !download.isEmpty()) {
             throw RuntimeError(QStringLiteral("%1 is a file to download (%2), not a page")
                                    .arg(fetch.url, download));
         }
@@ -204,10 +198,20 @@ void BrowserFetcher::fail(const Fetch& fetch, const QString& why) {
     throw RuntimeError(QStringLiteral("%1 could not be read: %2").arg(fetch.url, why));
 }
 
-// Sleeps in the event loop until the browser's state changes or the time is up.
+// The engine turns a download into a broken-off load and reports the download after.
+void BrowserFetcher::waitForDownload(const Fetch& fetch) {
+    const QDeadlineTimer reported = std::min(QDeadlineTimer(500), fetch.read);
+    while (m_browser.loadState().phase() == LoadState::Phase::BrokenOff && !reported.hasExpired()) {
+        waitForChange(reported);
+    }
+}
+
+// Sleeps in the event loop until the browser's state changes, its render process ends or the
+// time is up.
 void BrowserFetcher::waitForChange(const QDeadlineTimer& until, int maxMilliseconds) {
     QEventLoop loop;
     QObject::connect(&m_browser, &BrowserControl::stateChanged, &loop, &QEventLoop::quit);
+    QObject::connect(&m_browser, &BrowserControl::renderProcessEnded, &loop, &QEventLoop::quit);
     QTimer::singleShot(int(std::clamp<qint64>(until.remainingTime(), 0, maxMilliseconds)), &loop,
                        &QEventLoop::quit);
     loop.exec();

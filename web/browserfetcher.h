@@ -61,6 +61,7 @@ private:
     void throwIfUnanswered(const Fetch& fetch, bool answered);
     void throwIfRendererEnded(const Fetch& fetch);
     [[noreturn]] void fail(const Fetch& fetch, const QString& why);
+    void waitForDownload(const Fetch& fetch);
     void waitForChange(const QDeadlineTimer& until, int maxMilliseconds = 1000);
 
     BrowserControl& m_browser;
