@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
 
     // Cookies and cache persist, so pages behind a login stay readable.
     BrowserControl browser(QStringLiteral("Orvedale"));
-    BrowserFetcher browserFetcher(browser, clock);
+    BrowserFetcher browserFetcher(browser);
     SimpleScanFetcher simpleScan;
     PageRetrieval retrieval(browserFetcher, simpleScan, messages);
     ChangeTester changeTest(messages);
