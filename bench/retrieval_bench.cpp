@@ -9,7 +9,6 @@
 //   process tree and the outcome.
 // The browser uses a stored profile, as Lumivar does, under a temporary folder.
 // Usage: orvedale_retrieval_bench [passes]   (default 1000)
-#include "core/clock.h"
 #include "core/monitor/simplescanfetcher.h"
 #include "core/runtimeerror.h"
 #include "tests/support/engineenvironment.h"
@@ -255,14 +254,13 @@ int main(int argc, char** argv) {
         median(fetchMs), median(rawMs), median(fetchMs) - median(rawMs));
 
     // Browser mode: both loads and the text, per page.
-    SystemClock clock;
     BrowserControl browser(QStringLiteral("Orvedale"));
-    BrowserFetcher browserFetcher(browser, clock);
+    BrowserFetcher browserFetcher(browser);
     PageWaitLimits atTheLoadEvent;
     atTheLoadEvent.quietMilliseconds = 0;
     atTheLoadEvent.earliestReadMilliseconds = 0;
     atTheLoadEvent.latestReadMilliseconds = 0;
-    BrowserFetcher atLoadFetcher(browser, clock, atTheLoadEvent);
+    BrowserFetcher atLoadFetcher(browser, atTheLoadEvent);
     for (const auto& [path, what] : {std::pair{"/small", "small page"}, {"/1m", "1 MB page "}}) {
         std::printf("browser-mode fetch with its text, %s: %.1f ms (read at the load event: "
                     "%.1f ms)\n",

@@ -53,9 +53,8 @@ public:
 
 // The fetch step as Lumivar builds it, engine included.
 struct Retrieval {
-    SystemClock clock;
     BrowserControl browser{QStringLiteral("Orvedale")};
-    BrowserFetcher browserFetcher{browser, clock};
+    BrowserFetcher browserFetcher{browser};
     SimpleScanFetcher simpleScan;
     PageRetrieval retrieval;
     explicit Retrieval(MessageBoxes& messages) : retrieval(browserFetcher, simpleScan, messages) {}

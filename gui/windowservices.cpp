@@ -91,7 +91,7 @@ PageFetcher& WindowServices::fetcher() {
     if (!m_fetcher) {
         BrowserControl* pages = browser();
         Q_ASSERT(pages); // browser mode needs the engine
-        m_browserFetcher = std::make_unique<BrowserFetcher>(*pages, m_clock);
+        m_browserFetcher = std::make_unique<BrowserFetcher>(*pages);
         m_simpleScan = std::make_unique<SimpleScanFetcher>();
         m_retrieval = std::make_unique<PageRetrieval>(*m_browserFetcher, *m_simpleScan, m_messages);
         m_fetcher = m_retrieval.get();

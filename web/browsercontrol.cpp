@@ -156,38 +156,34 @@ QWebEnginePage* BrowserControl::page() {
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest* download) {
-                m_refusedDownload = download->mimeType();
                 download->cancel();
-                Q_EMIT downloadRefused();
+                setState(m_state.downloadRefused(download->mimeType()));
             });
     m_page = new SilentPage(m_profile, this);
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
-        m_busy = true;
-        Q_EMIT stateChanged();
-    });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
-        m_busy = false;
-        m_complete = true;
-        Q_EMIT stateChanged();
-        Q_EMIT documentComplete();
-    });
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this] { m_committed = true; });
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] { setState(m_state.committed()); });
+    // The engine reports every start and end of a load here, each with its load signal.
     connect(m_page, &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo& info) {
-                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-                    m_stopped = false;
-                    m_loadFailure.clear();
-                } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
-                    m_stopped = true;
-                } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
-                           info.isErrorPage()) {
-                    m_loadFailure = loadFailureText(info);
+                switch (info.status()) {
+                case QWebEngineLoadingInfo::LoadStartedStatus:
+                    setState(m_state.started());
+                    return;
+                case QWebEngineLoadingInfo::LoadStoppedStatus:
+                    setState(m_state.stopped());
+                    break;
+                case QWebEngineLoadingInfo::LoadFailedStatus:
+                    setState(info.isErrorPage() ? m_state.failed(loadFailureText(info))
+                                                : m_state.finished());
+                    break;
+                case QWebEngineLoadingInfo::LoadSucceededStatus:
+                    setState(m_state.finished());
+                    break;
                 }
+                Q_EMIT documentComplete();
             });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                 Q_EMIT renderProcessEnded(terminationReason(status, exitCode));
-                Q_EMIT stateChanged();
             });
     m_desktopView->setPage(m_page);
     load(QUrl(QStringLiteral("about:blank")));
@@ -269,8 +265,7 @@ void BrowserControl::navigate(const QString& address) {
 }
 
 void BrowserControl::load(const QUrl& url) {
-    m_complete = false;
-    m_committed = false;
+    setState(m_state.navigationAsked());
     m_page->load(url);
 }
 
@@ -282,17 +277,27 @@ void BrowserControl::stop() {
 
 void BrowserControl::refresh() {
     wake();
-    m_complete = false;
+    setState(m_state.reloadAsked());
     m_page->triggerAction(QWebEnginePage::Reload);
 }
 
 void BrowserControl::showAddressError(const QString& address, const QString& reason) {
-    m_complete = false;
-    m_committed = false;
+    setState(m_state.navigationAsked());
     page()->setHtml(QStringLiteral("<!DOCTYPE html><html><head><title>Cannot open the "
                                    "address</title></head><body><h1>This address cannot be "
                                    "opened</h1><p>%1</p><p>%2</p></body></html>")
                         .arg(htmlEscaped(address), htmlEscaped(reason)));
+}
+
+void BrowserControl::setState(const LoadState& state) {
+    if (state != m_state) {
+        m_state = state;
+        Q_EMIT stateChanged();
+    }
+}
+
+QString BrowserControl::loadFailure() const {
+    return m_state.phase() == LoadState::Phase::Failed ? m_state.text() : QString();
 }
 
 QString BrowserControl::locationUrl() const {
@@ -363,7 +368,9 @@ void BrowserControl::endRenderProcess() {
 }
 
 QString BrowserControl::takeRefusedDownload() {
-    return std::exchange(m_refusedDownload, {});
+    QString download = m_state.download();
+    setState(m_state.withoutDownload());
+    return download;
 }
 
 } // namespace orvedale

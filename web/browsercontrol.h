@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/loadstate.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -57,19 +59,16 @@ public:
     void navigate(const QString& address);
     void refresh();
 
-    bool isBusy() const { return m_busy; }
+    const LoadState& loadState() const { return m_state; }
+    bool isBusy() const { return m_state.isBusy(); }
     // True once the last navigation or reload asked for has finished (ready state complete).
-    bool isComplete() const { return m_complete; }
+    bool isComplete() const { return m_state.isComplete(); }
     QString locationUrl() const;
-    // False from a navigation until the new document has replaced the old one.
-    bool hasCommitted() const { return m_committed; }
     // Abandons the load in progress; the document shown stays.
     void stop();
-    // The last load was broken off (stopped, or turned into a download) before it finished.
-    bool wasStopped() const { return m_stopped; }
     // Why the last load failed and the engine shows an error page of its own instead (refused,
     // name not found, certificate refused, an HTTP error without a page); empty otherwise.
-    QString loadFailure() const { return m_loadFailure; }
+    QString loadFailure() const;
 
     // The body's rendered text, line breaks as CR LF; nothing when the page gives no answer
     // before the deadline or its render process ends first. Throws RuntimeError when the
@@ -84,15 +83,14 @@ public:
     // Stops the load and ends the render process at once; the next load starts a fresh one.
     void endRenderProcess();
 
-    // The content type of a download that a navigation led to since the last call, if any.
+    // The content type of a download refused since the load last asked for, if any; each is
+    // taken once.
     QString takeRefusedDownload();
 
 Q_SIGNALS:
     // A load finished, whoever started it.
     void documentComplete();
-    // A download was asked for and refused.
-    void downloadRefused();
-    // Busy or complete changed, or the render process ended.
+    // loadState() changed.
     void stateChanged();
     // The render process ended before its page was closed; `reason` says how ("crashed", ...).
     void renderProcessEnded(const QString& reason);
@@ -106,6 +104,7 @@ private:
     void wake();
     void sleep();
     void showAddressError(const QString& address, const QString& reason);
+    void setState(const LoadState& state);
 
     QString m_storageName;
     std::unique_ptr<QWebEngineView> m_desktopView;
@@ -113,12 +112,7 @@ private:
     QWebEngineProfile* m_profile = nullptr;
     QWebEnginePage* m_page = nullptr;
     int m_awake = 0;
-    bool m_busy = false;
-    bool m_complete = true;
-    bool m_committed = true;
-    bool m_stopped = false;
-    QString m_refusedDownload;
-    QString m_loadFailure;
+    LoadState m_state;
 };
 
 } // namespace orvedale

@@ -1,13 +1,11 @@
 #include "web/browserfetcher.h"
 
-#include "core/monitor/pauseseconds.h"
 #include "core/runtimeerror.h"
 #include "web/browsercontrol.h"
 #include "web/rendererwatch.h"
 #include "web/textsignature.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -28,8 +26,8 @@ QString sizeText(qint64 bytes) {
 
 } // namespace
 
-BrowserFetcher::BrowserFetcher(BrowserControl& browser, Clock& clock, PageWaitLimits limits)
-    : m_browser(browser), m_clock(clock), m_limits(limits) {}
+BrowserFetcher::BrowserFetcher(BrowserControl& browser, PageWaitLimits limits)
+    : m_browser(browser), m_limits(limits) {}
 
 QString BrowserFetcher::fetch(const QString& url) {
     return fetch(url, QString()).text;
@@ -41,13 +39,14 @@ SelectedText BrowserFetcher::fetch(const QString& url, const QString& selector) 
     // The reload of the page held may take a third of the bound and the loads five sixths; the
     // reading of the text gets the rest, less a moment to end a page that does not answer.
     const qint64 bound = m_limits.boundSeconds * 1000;
+    const FetchTime time(bound);
     const Fetch fetch{url,
                       selector,
                       watch,
-                      QDeadlineTimer(bound / 3),
-                      QDeadlineTimer(bound * 5 / 6),
-                      QDeadlineTimer(bound - std::min<qint64>(2000, bound / 10)),
-                      QDeadlineTimer(bound)};
+                      time,
+                      time.at(bound / 3),
+                      time.at(bound * 5 / 6),
+                      time.at(bound - std::min<qint64>(2000, bound / 10))};
     return fetchWithin(fetch, !std::exchange(m_skipReload, false));
 }
 
@@ -70,22 +69,16 @@ SelectedText BrowserFetcher::fetchWithin(const Fetch& fetch, bool reload) {
         // Still loading at the bound: the page counts as it stands and is not loaded again.
         m_skipReload = true;
         m_browser.stop();
-        waitForChange(fetch.read);
+        const QDeadlineTimer stopped = std::min(fetch.time.after(1000), fetch.read);
+        while (!m_browser.isComplete() && !fetch.watch.endReason() && !stopped.hasExpired()) {
+            waitForChange(stopped);
+        }
         throwIfRendererEnded(fetch);
     }
-    if (m_browser.wasStopped() && !m_browser.hasCommitted()) {
-        // The engine turns a download into a broken-off load and reports the download after.
-        QString download = m_browser.takeRefusedDownload();
-        if (download.isEmpty()) {
-            QEventLoop loop;
-            QObject::connect(&m_browser, &BrowserControl::downloadRefused, &loop,
-                             &QEventLoop::quit);
-            QTimer::singleShot(int(std::clamp<qint64>(fetch.read.remainingTime(), 0, 500)), &loop,
-                               &QEventLoop::quit);
-            loop.exec();
-            download = m_browser.takeRefusedDownload();
-        }
-        if (!download.isEmpty()) {
+    if (const LoadState::Phase phase = m_browser.loadState().phase();
+        phase == LoadState::Phase::BrokenOff || phase == LoadState::Phase::DownloadRefused) {
+        waitForDownload(fetch);
+        if (const QString download = m_browser.takeRefusedDownload(); !download.isEmpty()) {
             throw RuntimeError(QStringLiteral("%1 is a file to download (%2), not a page")
                                    .arg(fetch.url, download));
         }
@@ -103,14 +96,15 @@ SelectedText BrowserFetcher::fetchWithin(const Fetch& fetch, bool reload) {
     return selectedTextFrom(*answer, fetch.url, fetch.selector);
 }
 
+// Counts whole seconds of the fetch's clock: "more than 27" is 27 to 28 seconds.
 void BrowserFetcher::waitForPage(const Fetch& fetch, const QDeadlineTimer& until) {
-    const QDateTime start = wholeSecond(m_clock.now());
+    const qint64 start = fetch.time.elapsedMilliseconds() / 1000;
     for (;;) {
         QCoreApplication::processEvents();
         if (fetch.watch.wentOverCap() || fetch.watch.endReason()) {
             return;
         }
-        const qint64 waited = start.secsTo(wholeSecond(m_clock.now()));
+        const qint64 waited = fetch.time.elapsedMilliseconds() / 1000 - start;
         if (waited > m_limits.settleAfterSeconds && !m_browser.isComplete() &&
             !m_browser.isBusy()) {
             settle(fetch, until);
@@ -128,34 +122,43 @@ void BrowserFetcher::settle(const Fetch& fetch, const QDeadlineTimer& until) {
     qint64 second = 0;
     while (first != second && !until.hasExpired()) {
         first = readText(fetch).size();
-        pauseSeconds(m_clock, 1);
+        pauseASecond(fetch, until);
         second = readText(fetch).size();
+    }
+}
+
+// One to two seconds: until the fetch's clock has passed more than one whole second.
+void BrowserFetcher::pauseASecond(const Fetch& fetch, const QDeadlineTimer& until) {
+    const qint64 second = fetch.time.elapsedMilliseconds() / 1000;
+    const QDeadlineTimer next = std::min(fetch.time.at((second + 2) * 1000), until);
+    while (!next.hasExpired()) {
+        waitForChange(next);
     }
 }
 
 // Called at the load event. Tests the text every quarter second.
 void BrowserFetcher::waitForQuietText(const Fetch& fetch) {
-    const qint64 quiet = m_limits.quietMilliseconds;
-    const qint64 earliest = m_limits.earliestReadMilliseconds;
+    const FetchTime& time = fetch.time;
+    const qint64 loadedAt = time.elapsedMilliseconds();
+    const qint64 earliest = loadedAt + m_limits.earliestReadMilliseconds;
     const QDeadlineTimer latest =
-        std::min(QDeadlineTimer(m_limits.latestReadMilliseconds), fetch.load);
+        std::min(time.at(loadedAt + m_limits.latestReadMilliseconds), fetch.load);
     const QString script = textSignatureScript(fetch.selector);
-    QElapsedTimer sinceLoad;
-    sinceLoad.start();
     QVariant signature; // none yet: the first answer counts as a change
-    qint64 changedAt = 0;
+    qint64 changedAt = loadedAt;
     while (!latest.hasExpired()) {
         std::optional<QVariant> now = m_browser.evaluate(script, fetch.read);
         throwIfUnanswered(fetch, now.has_value());
         if (*now != signature) {
             signature = std::move(*now);
-            changedAt = sinceLoad.elapsed();
+            changedAt = time.elapsedMilliseconds();
         }
-        const qint64 readAt = std::max(earliest, changedAt + quiet);
-        if (sinceLoad.elapsed() >= readAt) {
+        const qint64 readAt = std::max(earliest, changedAt + m_limits.quietMilliseconds);
+        const qint64 elapsed = time.elapsedMilliseconds();
+        if (elapsed >= readAt) {
             return;
         }
-        const QDeadlineTimer next(std::min<qint64>(readAt - sinceLoad.elapsed(), 250));
+        const QDeadlineTimer next = time.at(std::min(readAt, elapsed + 250));
         while (!next.hasExpired()) {
             waitForChange(std::min(next, latest));
             throwIfRendererEnded(fetch);
@@ -198,16 +201,26 @@ void BrowserFetcher::fail(const Fetch& fetch, const QString& why) {
     m_browser.stop();
     // Once the engine has reported the end and the broken-off load, neither can be taken for the
     // next page's.
-    while ((!fetch.watch.endReason() || m_browser.isBusy()) && !fetch.end.hasExpired()) {
-        waitForChange(fetch.end);
+    while ((!fetch.watch.endReason() || m_browser.isBusy()) && !fetch.time.end().hasExpired()) {
+        waitForChange(fetch.time.end());
     }
     throw RuntimeError(QStringLiteral("%1 could not be read: %2").arg(fetch.url, why));
 }
 
-// Sleeps in the event loop until the browser's state changes or the time is up.
+// The engine turns a download into a broken-off load and reports the download after.
+void BrowserFetcher::waitForDownload(const Fetch& fetch) {
+    const QDeadlineTimer reported = std::min(fetch.time.after(500), fetch.read);
+    while (m_browser.loadState().phase() == LoadState::Phase::BrokenOff && !reported.hasExpired()) {
+        waitForChange(reported);
+    }
+}
+
+// Sleeps in the event loop until the browser's state changes, its render process ends or the
+// time is up.
 void BrowserFetcher::waitForChange(const QDeadlineTimer& until, int maxMilliseconds) {
     QEventLoop loop;
     QObject::connect(&m_browser, &BrowserControl::stateChanged, &loop, &QEventLoop::quit);
+    QObject::connect(&m_browser, &BrowserControl::renderProcessEnded, &loop, &QEventLoop::quit);
     QTimer::singleShot(int(std::clamp<qint64>(until.remainingTime(), 0, maxMilliseconds)), &loop,
                        &QEventLoop::quit);
     loop.exec();

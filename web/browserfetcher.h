@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/clock.h"
+#include "web/fetchtime.h"
 #include "web/selectortext.h"
 
 #include <QDeadlineTimer>
@@ -12,7 +12,7 @@ class BrowserControl;
 class RendererWatch;
 
 struct PageWaitLimits {
-    // A page that is idle but still incomplete after this long is settled instead.
+    // A page that is idle but still incomplete after this long in one wait is settled instead.
     qint64 settleAfterSeconds = 27;
     // The whole fetch, both loads and the reading of the text, ends within this. A page still
     // loading near its end counts as it stands; one that does not answer fails.
@@ -33,7 +33,7 @@ struct PageWaitLimits {
 // firm bounds of time and memory.
 class BrowserFetcher {
 public:
-    BrowserFetcher(BrowserControl& browser, Clock& clock, PageWaitLimits limits = {});
+    explicit BrowserFetcher(BrowserControl& browser, PageWaitLimits limits = {});
 
     // Throws RuntimeError when the page has no body, is a download, does not answer, needs
     // more memory than the cap, or its render process ends.
@@ -42,29 +42,30 @@ public:
     SelectedText fetch(const QString& url, const QString& selector);
 
 private:
-    // One fetch: its page, its watch, and when each of its steps must end.
+    // One fetch: its page, its watch, its clock, and when each of its steps must end.
     struct Fetch {
         QString url;
         QString selector;
         RendererWatch& watch;
+        FetchTime time;
         QDeadlineTimer reload;
         QDeadlineTimer load;
         QDeadlineTimer read;
-        QDeadlineTimer end;
     };
 
     SelectedText fetchWithin(const Fetch& fetch, bool reload);
     void waitForPage(const Fetch& fetch, const QDeadlineTimer& until);
     void settle(const Fetch& fetch, const QDeadlineTimer& until);
+    void pauseASecond(const Fetch& fetch, const QDeadlineTimer& until);
     void waitForQuietText(const Fetch& fetch);
     QString readText(const Fetch& fetch);
     void throwIfUnanswered(const Fetch& fetch, bool answered);
     void throwIfRendererEnded(const Fetch& fetch);
     [[noreturn]] void fail(const Fetch& fetch, const QString& why);
+    void waitForDownload(const Fetch& fetch);
     void waitForChange(const QDeadlineTimer& until, int maxMilliseconds = 1000);
 
     BrowserControl& m_browser;
-    Clock& m_clock;
     PageWaitLimits m_limits;
     // After a fetch that ended by a bound, the page it left is not loaded again.
     bool m_skipReload = false;

@@ -47,8 +47,7 @@ class DesktopWindows : public WindowTest {
 protected:
     HttpTestServer server;
     BrowserControl realBrowser;
-    SystemClock realClock;
-    BrowserFetcher fetcher{realBrowser, realClock};
+    BrowserFetcher fetcher{realBrowser};
 
     void SetUp() override {
         if (const QString reason = noWindowManager(); !reason.isEmpty()) {

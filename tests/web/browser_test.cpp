@@ -45,9 +45,8 @@ private:
 class BrowserMode : public ::testing::Test {
 protected:
     HttpTestServer server;
-    SystemClock clock;
     BrowserControl browser;
-    BrowserFetcher fetcher{browser, clock};
+    BrowserFetcher fetcher{browser};
 
     QString fetch(const QString& path) { return fetcher.fetch(server.url(path)); }
     QString failure(const QString& url) {
@@ -58,7 +57,7 @@ protected:
 // Hostile pages, read under lowered limits.
 class HostilePages : public BrowserMode {
 protected:
-    explicit HostilePages(PageWaitLimits limits) : bounded(browser, clock, limits) {}
+    explicit HostilePages(PageWaitLimits limits) : bounded(browser, limits) {}
 
     // The error of a fetch that must fail, and how long it took.
     std::pair<QString, qint64> timedFailure(const QString& path, const QString& selector = {}) {
@@ -282,7 +281,6 @@ TEST(StoredProfile, KeepsASessionCookieForTheNextRun) {
     const EnvironmentOverride data("XDG_DATA_HOME", home.filePath(QStringLiteral("data")));
     const EnvironmentOverride cache("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")));
     HttpTestServer server;
-    SystemClock clock;
     // The server writes the content type into its header as it stands.
     server.route(
         QStringLiteral("/login"),
@@ -292,13 +290,13 @@ TEST(StoredProfile, KeepsASessionCookieForTheNextRun) {
                 "document.cookie || 'signed out'</script>");
     {
         BrowserControl firstRun(QStringLiteral("Orvedale"));
-        BrowserFetcher fetcher(firstRun, clock);
+        BrowserFetcher fetcher(firstRun);
         ASSERT_EQ(fetcher.fetch(server.url(QStringLiteral("/login"))), QStringLiteral("welcome"));
         ASSERT_EQ(fetcher.fetch(server.url(QStringLiteral("/account"))),
                   QStringLiteral("session=signed-in"));
     }
     BrowserControl nextRun(QStringLiteral("Orvedale"));
-    BrowserFetcher fetcher(nextRun, clock);
+    BrowserFetcher fetcher(nextRun);
     EXPECT_EQ(fetcher.fetch(server.url(QStringLiteral("/account"))),
               QStringLiteral("session=signed-in"));
 }

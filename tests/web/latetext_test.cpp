@@ -27,9 +27,8 @@ QByteArray shopWriting(const QByteArray& onLoad) {
 class LateText : public ::testing::Test {
 protected:
     HttpTestServer server;
-    SystemClock clock;
     BrowserControl browser;
-    BrowserFetcher fetcher{browser, clock};
+    BrowserFetcher fetcher{browser};
 
     // The text read and how long the fetch took, in ms.
     std::pair<QString, qint64> timedFetch(const char* path, const char* selector = "") {
@@ -75,6 +74,20 @@ TEST_F(LateText, APageThatNeverStaysTheSameIsReadAsItStandsTenSecondsAfterItsLoa
     EXPECT_TRUE(text.startsWith(s("Widget\r\n\r\nPrice: £12\r\n\r\ntick "))) << text.toStdString();
     EXPECT_GE(milliseconds, 10000);
     EXPECT_LT(milliseconds, 60000);
+}
+
+// The latest read after the load lies beyond the bound: the text must still be read before the
+// fetch's own time is up, not fail as a page that does not answer.
+TEST_F(LateText, APageThatNeverStaysTheSameIsReadWithinAShortBound) {
+    BrowserFetcher bounded{browser, {27, 6}};
+    server.page(s("/ticker"),
+                shopWriting("price.textContent = 'Price: £12'; let n = 0;"
+                            "setInterval(() => document.getElementById('clock').textContent = "
+                            "'tick ' + ++n, 100);"));
+    for (const char* selector : {"", "#clock"}) {
+        const QString text = bounded.fetch(server.url(s("/ticker")), QLatin1String(selector)).text;
+        EXPECT_TRUE(text.contains(s("tick "))) << selector << ": " << text.toStdString();
+    }
 }
 
 TEST_F(LateText, ASelectedPartIsReadOnceItStaysTheSameWhateverElseMoves) {

@@ -106,7 +106,7 @@ TEST_F(MonitoredPages, AFailedTransferHaltsMonitoringWithTheFetchStatement) {
 }
 
 TEST_F(MonitoredPages, APageThatNeedsTooMuchMemoryHaltsMonitoringWithTheFetchStatement) {
-    BrowserFetcher lean{browser, realClock, {27, 30, qint64(400) << 20, 100}};
+    BrowserFetcher lean{browser, {27, 30, qint64(400) << 20, 100}};
     PageRetrieval leanRetrieval{lean, simpleScan, messages};
     server.page(s("/hog"),
                 "<script>var kept = []; for (;;) kept.push(new Array(1 << 20).fill(1.5));"

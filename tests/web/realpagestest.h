@@ -16,9 +16,8 @@ namespace orvedale::testing {
 class RealPagesTest : public WindowTest {
 protected:
     HttpTestServer server;
-    SystemClock realClock;
     BrowserControl browser;
-    BrowserFetcher browserFetcher{browser, realClock};
+    BrowserFetcher browserFetcher{browser};
     SimpleScanFetcher simpleScan{{5000}};
     PageRetrieval retrieval{browserFetcher, simpleScan, messages};
     ChangeTester tester;

@@ -34,8 +34,7 @@ protected:
     FakeMessageBoxes messages;
     SimpleScanFetcher fetcher{{1500}};
     BrowserControl unusedBrowser;
-    SystemClock clock;
-    BrowserFetcher unusedBrowserFetcher{unusedBrowser, clock};
+    BrowserFetcher unusedBrowserFetcher{unusedBrowser};
     PageRetrieval retrieval{unusedBrowserFetcher, fetcher, messages};
 
     QString fetch(const QString& path) { return retrieval.fetch(simple(server.url(path))).text; }

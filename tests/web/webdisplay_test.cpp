@@ -23,8 +23,7 @@ class WebDisplay : public WindowTest {
 protected:
     HttpTestServer server;
     BrowserControl realBrowser;
-    SystemClock realClock;
-    BrowserFetcher fetcher{realBrowser, realClock};
+    BrowserFetcher fetcher{realBrowser};
 
     void SetUp() override {
         browser = &realBrowser;
