@@ -209,8 +209,8 @@ int main(int argc, char** argv) {
                 sum(fetcher.expectedAlerts), sum(told.alerts), missed, falseAlerts);
     std::printf("failure episodes of 3 passes or more: %d (%d ended); notifications: %d "
                 "'could not be read', %d 'can be read again'; message boxes: %d\n",
-                fetcher.longEpisodes, fetcher.longEpisodesEnded, sum(told.down),
-                sum(told.up), messages.shown);
+                fetcher.longEpisodes, fetcher.longEpisodesEnded, sum(told.down), sum(told.up),
+                messages.shown);
     std::printf("memory: %.1f MB at pass 100, %.1f MB at pass %d (%+.1f %%)\n", atPass100, atEnd,
                 passes, 100.0 * (atEnd - atPass100) / atPass100);
     return 0;

@@ -52,10 +52,9 @@ void AlertDispatcher::showAlert(const ShownAlert& alert, bool soundFailed) {
         m_changesWindow->showChange(m_latest.url, m_latest.time, *m_latest.change);
         m_changesWindow->raise();
     }
-    m_services.notifier.notify(QLatin1String(publisher::kProductName),
-                               alert.change ? alert.text + QLatin1Char('\n') +
-                                                  firstChange(*alert.change)
-                                            : alert.text);
+    m_services.notifier.notify(
+        QLatin1String(publisher::kProductName),
+        alert.change ? alert.text + QLatin1Char('\n') + firstChange(*alert.change) : alert.text);
     if (soundFailed) {
         reportPlayerFailure();
     }

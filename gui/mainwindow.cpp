@@ -28,9 +28,9 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_siteFile(services.siteFilePath),
       m_smtp(*this, services.clock, services.messages, services.mailTransport),
       m_alerts(*this, {services.clock, services.messages, services.soundPlayer, services.notifier}),
-      m_alertSequence(*this, {services.messages, services.soundPlayer,
-                              services.email ? *services.email : m_smtp, services.history,
-                              m_alerts}) {
+      m_alertSequence(*this,
+                      {services.messages, services.soundPlayer,
+                       services.email ? *services.email : m_smtp, services.history, m_alerts}) {
     m_cycle = std::make_unique<MonitorCycle>(
         *this, services.clock, services.messages, m_sites,
         SiteCheckServices{services.fetcher, services.changeTest, *this, m_alertSequence, *this,

@@ -9,8 +9,7 @@
 namespace orvedale {
 
 bool startSoundPlayer(SoundPlayerLauncher& launcher, const QString& soundFile) {
-    return launcher.start(soundFile + QLatin1String(kTokenSeparator) +
-                          QLatin1String(kLaunchToken));
+    return launcher.start(soundFile + QLatin1String(kTokenSeparator) + QLatin1String(kLaunchToken));
 }
 
 AlertSequence::AlertSequence(AlertHost& host, AlertSequenceServices services)
@@ -34,8 +33,8 @@ void AlertSequence::raiseAlert(const Hit& hit) {
                                    firstChange(*change), words.added, words.removed});
     }
     if (options.sendEmail) {
-        m_services.email.sendEmail({hit.page.url, hit.page.scanText, hit.at,
-                                    change ? mailChanges(*change) : QString()});
+        m_services.email.sendEmail(
+            {hit.page.url, hit.page.scanText, hit.at, change ? mailChanges(*change) : QString()});
     }
     const QString time = dateTimeText(hit.at);
     const QString text = hit.page.url + QStringLiteral(" Site Changed at ") + time;

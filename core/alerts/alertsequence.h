@@ -23,8 +23,8 @@ public:
 // An alert as the user is shown it, once it is recorded.
 struct ShownAlert {
     QString url;
-    QString time; // when the change was seen, as the alert says it
-    QString text; // "<url> Site Changed at <time>"
+    QString time;                     // when the change was seen, as the alert says it
+    QString text;                     // "<url> Site Changed at <time>"
     std::optional<PageChange> change; // none when the alert knows no texts
 };
 

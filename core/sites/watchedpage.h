@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/sites/sitefile.h"
 #include "core/sites/siteentry.h"
+#include "core/sites/sitefile.h"
 
 #include <QDateTime>
 #include <QString>

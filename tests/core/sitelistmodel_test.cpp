@@ -93,18 +93,13 @@ TEST(SiteListModel, TheRemarkAndTheSignFollowThePage) {
     };
     const std::vector<Step> steps = {
         {"nothing known", [](WatchedPage&) {}, QString(), false},
-        {"hit",
-         [](WatchedPage& page) { page.lastHit = kNoon; },
-         QStringLiteral("Last change seen at 12/17/26 12:00:00 PM"),
-         false},
+        {"hit", [](WatchedPage& page) { page.lastHit = kNoon; },
+         QStringLiteral("Last change seen at 12/17/26 12:00:00 PM"), false},
         {"failed",
          [](WatchedPage& page) { noteFailedRead(page, QStringLiteral("refused"), kNoon); },
-         QStringLiteral("Could not be read since 12/17/26 12:00:00 PM: refused"),
-         true},
-        {"read again",
-         [](WatchedPage& page) { noteGoodRead(page); },
-         QStringLiteral("Last change seen at 12/17/26 12:00:00 PM"),
-         false},
+         QStringLiteral("Could not be read since 12/17/26 12:00:00 PM: refused"), true},
+        {"read again", [](WatchedPage& page) { noteGoodRead(page); },
+         QStringLiteral("Last change seen at 12/17/26 12:00:00 PM"), false},
     };
     for (const Step& step : steps) {
         signalled.clear();
@@ -154,12 +149,11 @@ TEST(WatchedPage, TakesItsOptionsFromTheEntryAsTheEditorSetsThem) {
         {"\t0\t0\t0\tTrue\tFalse\t\tTrue\tFalse", true, false, true, false, ""},
         {"\t0\t0\t0\tTrue\tTrue\tx\tTrue\tTrue", false, true, false, true, ""},
         {"\t0\t0\t0\tFalse\tTrue\tx\tFalse\t", false, true, false, false, ""},
-        {"\t0\t0\t0\tTrue\tFalse\tx\tMaybe\tFalse", true, false, false, false,
-         "Maybe"},
+        {"\t0\t0\t0\tTrue\tFalse\tx\tMaybe\tFalse", true, false, false, false, "Maybe"},
     };
     for (const Case& c : cases) {
-        const WatchedPage page(
-            SiteItem{QStringLiteral("http://a.test/") + padding + QString::fromUtf8(c.entry), true});
+        const WatchedPage page(SiteItem{
+            QStringLiteral("http://a.test/") + padding + QString::fromUtf8(c.entry), true});
         const SiteOptions& options = page.options();
         EXPECT_EQ(options.url, QStringLiteral("http://a.test/")) << c.entry;
         EXPECT_EQ(options.notifyAnyChange, c.anyChange) << c.entry;

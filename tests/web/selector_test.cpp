@@ -85,7 +85,7 @@ TEST_F(WatchedPart, NoMatchOrInvalidCssEndsThePassWithAMessage) {
             s(c.message).replace(s("%1"), server.url(s("/item")))))
             << messages.shown[0].text.toStdString();
         EXPECT_LT(messages.shown[0].text.size(), 500);
-        EXPECT_EQ(baseline(0), nullptr);        // nothing was tested
+        EXPECT_EQ(baseline(0), nullptr);               // nothing was tested
         EXPECT_TRUE(window->cycle().isTimerEnabled()); // monitoring goes on
     }
 }
