@@ -34,14 +34,14 @@ void NormaliseAndTestAnyChange(benchmark::State& state) {
     options.removeCarriageReturns = state.range(0) != 0;
     WatchedPage watched(SiteItem{encodeSiteEntry(options), true});
     const QString page = largePage();
-    watched.memory = tester.test(tester.normalise(page, options), 0, watched).memory;
+    watched.memory = tester.test(tester.normalise(page, options), 0, watched, false).memory;
     for (auto _ : state) {
         // Each pass fetches a fresh text: the same page, held apart from the remembered one.
         state.PauseTiming();
         const QString fetched(page.constData(), page.size());
         state.ResumeTiming();
         const QString text = tester.normalise(fetched, options);
-        benchmark::DoNotOptimize(tester.test(text, 0, watched));
+        benchmark::DoNotOptimize(tester.test(text, 0, watched, false));
     }
 }
 BENCHMARK(NormaliseAndTestAnyChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -58,7 +58,7 @@ void NormaliseAndScanForMissingText(benchmark::State& state) {
     const QString page = largePage();
     for (auto _ : state) {
         const QString text = tester.normalise(page, options);
-        benchmark::DoNotOptimize(tester.test(text, 0, watched));
+        benchmark::DoNotOptimize(tester.test(text, 0, watched, false));
     }
 }
 BENCHMARK(NormaliseAndScanForMissingText)->Unit(benchmark::kMillisecond);

@@ -29,7 +29,7 @@ QString ChangeTester::normalise(const QString& text, const SiteOptions& options)
     return normalisePageText(text, options.removeSpace, options.removeCarriageReturns);
 }
 
-TestStep ChangeTester::test(const QString& text, int, const WatchedPage& page) {
+TestStep ChangeTester::test(const QString& text, int, const WatchedPage& page, bool keepWatching) {
     const SiteOptions& options = page.options();
     TestStep step{TestOutcome::NoHit, page.memory, std::nullopt, {}};
     if (options.notifySpecificText) {
@@ -38,9 +38,14 @@ TestStep ChangeTester::test(const QString& text, int, const WatchedPage& page) {
             step.message = QStringLiteral("You should enter some text to scan for");
             return step;
         }
-        const bool found = text.contains(options.scanText, Qt::CaseSensitive);
+        const auto holds = [&options](const QString& read) {
+            return read.contains(options.scanText, Qt::CaseSensitive) == options.notifyIfFound;
+        };
         std::optional<QString> previous = std::exchange(step.memory.previous, text);
-        if (found == options.notifyIfFound) {
+        // Monitoring that goes on after a hit would otherwise alert at every pass while the
+        // text stays (or stays away).
+        const bool heldBefore = keepWatching && previous && holds(*previous);
+        if (holds(text) && !heldBefore) {
             step.outcome = TestOutcome::Hit;
             step.hit = HitTexts{std::move(previous), text};
         }

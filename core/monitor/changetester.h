@@ -12,7 +12,8 @@ QString normalisePageText(const QString& text, bool removeSpace, bool removeCarr
 class ChangeTester final : public ChangeTest {
 public:
     QString normalise(const QString& text, const SiteOptions& options) override;
-    TestStep test(const QString& text, int entry, const WatchedPage& page) override;
+    TestStep test(const QString& text, int entry, const WatchedPage& page,
+                  bool keepWatching) override;
 };
 
 } // namespace orvedale

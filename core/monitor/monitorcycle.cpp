@@ -209,7 +209,8 @@ bool MonitorCycle::checkPage(int position, int& statement) {
     if (text.isEmpty() || !tested) {
         return true;
     }
-    TestStep step = m_services.changeTest.test(text, entry, *tested);
+    TestStep step =
+        m_services.changeTest.test(text, entry, *tested, m_host.alertOptions().keepWatching);
     m_pages.remember(entry, std::move(step.memory));
     if (step.outcome == TestOutcome::EndTick) {
         showMessage(step.message);

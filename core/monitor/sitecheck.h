@@ -49,8 +49,10 @@ public:
     virtual ~ChangeTest() = default;
     virtual QString normalise(const QString& text, const SiteOptions& options) = 0;
     // Only for a non-empty normalised text; `entry` is the page's key in the list, which stays
-    // with it whatever is added or removed.
-    virtual TestStep test(const QString& text, int entry, const WatchedPage& page) = 0;
+    // with it whatever is added or removed. Keeping watching, a text found or missing is told
+    // when that becomes true, not at every read while it stays so.
+    virtual TestStep test(const QString& text, int entry, const WatchedPage& page,
+                          bool keepWatching) = 0;
 };
 
 // A hit as a value: the page as it was tested, when, and the texts (none when the test kept

@@ -2,6 +2,7 @@
 #include "core/sites/sitelistmodel.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace orvedale;
 
@@ -28,11 +29,12 @@ SiteOptions scanFor(const char* text, bool notifyIfFound) {
 // A page of the list as the pass sees it: its options and what it remembers so far.
 class Page {
 public:
-    explicit Page(const SiteOptions& options) : m_page(SiteItem{entryText(options), true}) {}
+    explicit Page(const SiteOptions& options, bool keepWatching = false)
+        : m_page(SiteItem{entryText(options), true}), m_keepWatching(keepWatching) {}
 
     // Tests the text as a pass does, keeping what the step says the page remembers.
     TestStep test(const QString& text) {
-        TestStep step = ChangeTester().test(text, 0, m_page);
+        TestStep step = ChangeTester().test(text, 0, m_page, m_keepWatching);
         m_page.memory = step.memory;
         return step;
     }
@@ -41,6 +43,7 @@ public:
 
 private:
     WatchedPage m_page;
+    bool m_keepWatching;
 };
 
 } // namespace
@@ -90,6 +93,35 @@ TEST(ScanTextTest, AHitNamesTheTextOfTheTestBefore) {
     EXPECT_EQ(third.hit->original, QStringLiteral("Sold out"));
 }
 
+// Keeping watching, a text found or missing is told when it becomes so; stopping at the hit,
+// every read where it holds is a hit, as monitoring ends there anyway.
+TEST(ScanTextTest, KeepingWatchingTellsTheStateOnceEachTimeItBecomesTrue) {
+    struct Case {
+        bool notifyIfFound;
+        bool keepWatching;
+        std::vector<const char*> reads;
+        std::vector<TestOutcome> expected;
+    };
+    constexpr TestOutcome H = TestOutcome::Hit;
+    constexpr TestOutcome N = TestOutcome::NoHit;
+    const Case cases[] = {
+        {true, true, {"In stock", "In stock", "Sold out", "In stock", "In stock"}, {H, N, N, H, N}},
+        {true, true, {"Sold out", "In stock", "In stock"}, {N, H, N}},
+        {false, true, {"Sold out", "Sold out", "In stock", "Sold out"}, {H, N, N, H}},
+        {true, false, {"In stock", "In stock", "Sold out", "In stock"}, {H, H, N, H}},
+        {false, false, {"Sold out", "Sold out"}, {H, H}},
+    };
+    for (const Case& c : cases) {
+        Page page(scanFor("In stock", c.notifyIfFound), c.keepWatching);
+        std::vector<TestOutcome> outcomes;
+        for (const char* read : c.reads) {
+            outcomes.push_back(page.outcome(read));
+        }
+        EXPECT_EQ(outcomes, c.expected)
+            << "found " << c.notifyIfFound << ", keep watching " << c.keepWatching;
+    }
+}
+
 TEST(ScanTextTest, AnEmptyScanTextEndsTheTickWithAMessage) {
     Page page(scanFor("", true));
     const TestStep step = page.test(QStringLiteral("page"));
@@ -122,12 +154,12 @@ TEST(AnyChangeTest, AnEntryRemembersItsFirstTextThenTheTextOfItsLatestHit) {
 TEST(AnyChangeTest, ScanTextTestsLeaveTheBaselineAlone) {
     SiteListModel list;
     list.setItems({{entryText(scanFor("b", true)), true}});
-    const TestStep scanned = ChangeTester().test(QStringLiteral("abc"), 0, list.at(0));
+    const TestStep scanned = ChangeTester().test(QStringLiteral("abc"), 0, list.at(0), false);
     EXPECT_FALSE(scanned.memory.baseline);
     list.remember(list.keyAt(0), scanned.memory);
     // The entry changed to any change (as an edited entry would) starts its own baseline.
     WatchedPage anyChangePage(SiteItem{entryText(anyChange()), true});
     anyChangePage.memory = list.at(0).memory;
-    EXPECT_EQ(ChangeTester().test(QStringLiteral("xyz"), 0, anyChangePage).outcome,
+    EXPECT_EQ(ChangeTester().test(QStringLiteral("xyz"), 0, anyChangePage, false).outcome,
               TestOutcome::NoHit);
 }

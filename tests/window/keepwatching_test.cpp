@@ -1,6 +1,7 @@
 // "Keep watching after alerts and errors": monitoring goes on after a hit and through pages
 // that cannot be read, and the user hears of such a page once, and once when it is back.
 #include "core/monitor/changetester.h"
+#include "core/sites/sitefile.h"
 
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
@@ -149,4 +150,37 @@ TEST_F(KeepWatching, APassThatComesDueWithoutANetworkWaitsForItAndCountsNoFailur
     clock.advanceSeconds(1);
     EXPECT_EQ(fetcher.urls(), (QStringList{s("http://a.test/"), s("http://b.test/")}));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(KeepWatching, ATextFoundIsToldOnceWhileItStaysAndAgainWhenItComesBack) {
+    SiteOptions site;
+    site.url = s("http://a.test/");
+    site.notifyAnyChange = false;
+    site.notifySpecificText = true;
+    site.scanText = s("In stock");
+    writeSiteFile(encodeSiteFile({{encodeSiteEntry(site), true}}));
+    pages = {{s("http://a.test/"), s("In stock")}};
+    writeSettings({{s("TextWhen"), s("60")},
+                   {s("c2"), s("1")},
+                   {s("c3"), s("0")},
+                   {s("KeepWatching"), s("1")}});
+    fetcher.serve(pages);
+    startWindow(nullptr, &tester);
+    window->show();
+    control<QRadioButton>("Option1")->click();
+    for (int i = 0; i < 4; ++i) {
+        pass();
+    }
+    EXPECT_EQ(told("Site Changed").size(), 1);
+    EXPECT_EQ(soundPlayer.starts.size(), 1);
+    pages[s("http://a.test/")] = s("Sold out");
+    pass();
+    pass();
+    EXPECT_EQ(told("Site Changed").size(), 1);
+    pages[s("http://a.test/")] = s("Back: In stock");
+    pass();
+    pass();
+    EXPECT_EQ(told("Site Changed").size(), 2);
+    EXPECT_EQ(soundPlayer.starts.size(), 2);
+    EXPECT_TRUE(on());
 }

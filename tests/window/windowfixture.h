@@ -63,7 +63,7 @@ private:
 class ScriptedChangeTest final : public ChangeTest {
 public:
     QString normalise(const QString& text, const SiteOptions&) override { return text; }
-    TestStep test(const QString&, int position, const WatchedPage& page) override {
+    TestStep test(const QString&, int position, const WatchedPage& page, bool) override {
         testedPositions.push_back(position);
         if (position != hitPosition) {
             return {TestOutcome::NoHit, page.memory, std::nullopt, {}};
