@@ -54,7 +54,7 @@ void AlertDispatcher::showAlert(const ShownAlert& alert, bool soundFailed) {
     }
     m_services.notifier.notify(
         QLatin1String(publisher::kProductName),
-        alert.change ? alert.text + QLatin1Char('\n') + firstChange(*alert.change) : alert.text);
+        alert.change ? alert.text + QLatin1Char('\n') + changeSummary(*alert.change) : alert.text);
     if (soundFailed) {
         reportPlayerFailure();
     }

@@ -30,7 +30,7 @@ void AlertSequence::raiseAlert(const Hit& hit) {
         // history that cannot record says why in its window; the alert goes on.
         const ChangedWords words = changedWords(*change);
         m_services.history.record({hit.at, hit.page, hit.texts->original, hit.texts->changed,
-                                   firstChange(*change), words.added, words.removed});
+                                   changeSummary(*change), words.added, words.removed});
     }
     if (options.sendEmail) {
         m_services.email.sendEmail(

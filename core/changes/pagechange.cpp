@@ -117,7 +117,7 @@ QString changeCounts(const PageChange& change) {
            QString::number(diff.wordsRemoved) + QStringLiteral(" removed");
 }
 
-QString firstChange(const PageChange& change) {
+QString changeSummary(const PageChange& change) {
     switch (change.kind) {
     case PageChange::Kind::TextFound:
         return cut(QStringLiteral("found: ") +
@@ -128,39 +128,50 @@ QString firstChange(const PageChange& change) {
     case PageChange::Kind::Difference:
         break;
     }
+    QStringList runs;
+    qsizetype size = 0;
+    // Every run of changes in page order, until the line is full: the change that matters is
+    // often not the first (a week number before a price).
+    const auto addRun = [&](const QString& removedText, const QString& addedText) {
+        const QString removed = oneLine(removedText);
+        const QString added = oneLine(addedText);
+        QString run;
+        if (!removed.isEmpty() && !added.isEmpty()) {
+            run = removed + QStringLiteral(" → ") + added;
+        } else if (!added.isEmpty()) {
+            run = QStringLiteral("added: ") + added;
+        } else if (!removed.isEmpty()) {
+            run = QStringLiteral("removed: ") + removed;
+        } else {
+            return;
+        }
+        size += run.size() + (runs.isEmpty() ? 0 : 2);
+        runs << run;
+    };
     for (const DiffHunk& hunk : change.diff.hunks) {
         QString removed;
         QString added;
-        // The first run of changes: removed and added pieces with nothing unchanged between.
-        bool started = false;
         for (const DiffPiece& piece : hunk.pieces) {
             if (piece.kind == PieceKind::Same) {
-                if (started) {
-                    break;
-                }
-                continue;
+                addRun(removed, added);
+                removed.clear();
+                added.clear();
+            } else {
+                (piece.kind == PieceKind::Removed ? removed : added) += piece.text;
             }
-            started = true;
-            (piece.kind == PieceKind::Removed ? removed : added) += piece.text;
         }
-        removed = oneLine(removed);
-        added = oneLine(added);
-        if (!removed.isEmpty() && !added.isEmpty()) {
-            return cut(removed + QStringLiteral(" → ") + added, kNotificationChars);
-        }
-        if (!added.isEmpty()) {
-            return cut(QStringLiteral("added: ") + added, kNotificationChars);
-        }
-        if (!removed.isEmpty()) {
-            return cut(QStringLiteral("removed: ") + removed, kNotificationChars);
+        addRun(removed, added);
+        if (size > kNotificationChars) {
+            break;
         }
     }
-    return changeCounts(change);
+    return runs.isEmpty() ? changeCounts(change)
+                          : cut(runs.join(QStringLiteral("; ")), kNotificationChars);
 }
 
 QString mailChanges(const PageChange& change) {
     if (change.kind != PageChange::Kind::Difference) {
-        return firstChange(change);
+        return changeSummary(change);
     }
     const auto more = [](int changes) {
         return QStringLiteral("… and %1 more %2")

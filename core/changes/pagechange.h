@@ -24,9 +24,9 @@ PageChange describeHit(const HitTexts& hit, const SiteOptions& options,
 // "3 changes: 12 words added, 9 removed", or what was found or missing.
 QString changeCounts(const PageChange& change);
 
-// The first change in a few words, for the desktop notification: "£10 → £12",
-// "added: …", "removed: …". At most 200 characters.
-QString firstChange(const PageChange& change);
+// Every change in a few words, in page order, for the notification and the history:
+// "1 → 2; £149.00 → £119.00", "added: …", "removed: …". At most 200 characters.
+QString changeSummary(const PageChange& change);
 
 // Plain text for the e-mail: per hunk a line "- removed words" and a line "+ added words",
 // at most 2,000 characters, then "… and N more changes".

@@ -331,6 +331,9 @@ int countWords(QStringView text) {
     return words;
 }
 
+// The words of a line before a change, past the context, that still show it whole.
+constexpr int kWholeLineWords = 12;
+
 // Groups the script into hunks with `context` units of unchanged text around each change
 // (words at word grain, lines otherwise).
 TextDiff hunksOf(const std::vector<Run>& runs, const Units& a, const Units& b, DiffGrain grain,
@@ -358,6 +361,24 @@ TextDiff hunksOf(const std::vector<Run>& runs, const Units& a, const Units& b, D
             ++at;
         }
         return at;
+    };
+    // A line cut a few words short of its start reads wrong ("Shop, offer of week" for "Camera
+    // Shop, ..."): the context reaches back to the line's start when only a few words lie before.
+    const auto lineStart = [&](int at, int from) {
+        if (grain != DiffGrain::Words) {
+            return at;
+        }
+        int words = 0;
+        for (int i = at; i > from; --i) {
+            const TokenKind kind = kindOf(a.at(i - 1));
+            if (kind == TokenKind::LineBreak) {
+                return i;
+            }
+            if (kind == TokenKind::Word && ++words > kWholeLineWords) {
+                return at;
+            }
+        }
+        return from == 0 ? 0 : at;
     };
 
     DiffHunk* hunk = nullptr;
@@ -388,7 +409,8 @@ TextDiff hunksOf(const std::vector<Run>& runs, const Units& a, const Units& b, D
             hunk = &diff.hunks.last();
             if (i > 0) {
                 const Run& previous = runs[i - 1];
-                add(PieceKind::Same, a.span(contextStart(previous.from, previous.to), previous.to));
+                const int start = lineStart(contextStart(previous.from, previous.to), previous.from);
+                add(PieceKind::Same, a.span(start, previous.to));
             }
         }
         if (i == 0 || runs[i - 1].kind == PieceKind::Same) {

@@ -20,7 +20,7 @@ SiteOptions scanFor(const char* text) {
 
 } // namespace
 
-TEST(PageChange, TellsTheFirstChangeTheCountsAndWhereAScanTextStands) {
+TEST(PageChange, TellsEveryChangeTheCountsAndWhereAScanTextStands) {
     struct Case {
         const char* name;
         std::optional<QString> original;
@@ -36,6 +36,18 @@ TEST(PageChange, TellsTheFirstChangeTheCountsAndWhereAScanTextStands) {
          {},
          "1 change: 1 word added, 1 removed",
          "£10 → £12"},
+        {"two changes, both named in page order",
+         s("Offer of week 1\r\nPrice 149.00"),
+         "Offer of week 2\r\nPrice 119.00",
+         {},
+         "2 changes: 2 words added, 2 removed",
+         "1 → 2; 149.00 → 119.00"},
+        {"changes far apart, in hunks of their own",
+         s("a 1 b c d e f g h i j k l m n o 2"),
+         "a 9 b c d e f g h i j k l m n o removed",
+         {},
+         "2 changes: 2 words added, 2 removed",
+         "1 → 9; 2 → removed"},
         {"words added",
          s("Sold out"),
          "Sold out\r\nBack on Monday",
@@ -66,13 +78,13 @@ TEST(PageChange, TellsTheFirstChangeTheCountsAndWhereAScanTextStands) {
         SCOPED_TRACE(c.name);
         const PageChange change = describeHit({c.original, s(c.changed)}, c.options);
         EXPECT_EQ(changeCounts(change), s(c.counts));
-        EXPECT_EQ(firstChange(change), s(c.first));
+        EXPECT_EQ(changeSummary(change), s(c.first));
     }
 }
 
 TEST(PageChange, TheNotificationLineIsCutAt200Characters) {
     const QString added = QString(500, QLatin1Char('x'));
-    const QString line = firstChange(describeHit({s("a"), s("a ") + added}, {}));
+    const QString line = changeSummary(describeHit({s("a"), s("a ") + added}, {}));
     EXPECT_EQ(line.size(), 200);
     EXPECT_TRUE(line.startsWith(s("added: xxx")));
     EXPECT_TRUE(line.endsWith(s("…")));
@@ -101,4 +113,17 @@ TEST(PageChange, TheMailHasALinePerHunkAndIsCutAt2000Characters) {
     const QString huge = mailChanges(describeHit({s("a"), s("a ") + QString(5000, u'y')}, {}));
     EXPECT_EQ(huge.size(), 2000);
     EXPECT_TRUE(huge.startsWith(s("+ yyy")));
+}
+
+TEST(PageChange, ASummaryOfManyChangesEndsWhereTheLineIsFull) {
+    QString before;
+    QString after;
+    for (int i = 0; i < 100; ++i) {
+        before += QStringLiteral("item %1 costs 10\n").arg(i);
+        after += QStringLiteral("item %1 costs 12\n").arg(i);
+    }
+    const QString line = changeSummary(describeHit({before, after}, {}));
+    EXPECT_EQ(line.size(), 200);
+    EXPECT_TRUE(line.startsWith(s("10 → 12; 10 → 12; ")));
+    EXPECT_TRUE(line.endsWith(s("…")));
 }
