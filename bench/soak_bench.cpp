@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <malloc.h>
 #include <random>
 #include <unistd.h>
 
@@ -118,6 +119,11 @@ double residentMegabytes() {
            double(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
+// What the program has allocated and not freed, apart from what the C library keeps.
+double heapMegabytes() {
+    return double(mallinfo2().uordblks) / 1e6;
+}
+
 int sum(const QHash<QString, int>& counts) {
     int total = 0;
     for (const int count : counts) {
@@ -174,6 +180,7 @@ int main(int argc, char** argv) {
     cycle.start();
 
     double atPass100 = 0;
+    double heapAtPass100 = 0;
     for (int pass = 1; pass <= passes; ++pass) {
         for (int page = 0; page < kPages; ++page) {
             if (failingFor[page] > 0) {
@@ -190,9 +197,11 @@ int main(int argc, char** argv) {
         clock.advanceSeconds(1 + kPages);
         if (pass == 100) {
             atPass100 = residentMegabytes();
+            heapAtPass100 = heapMegabytes();
         }
     }
     const double atEnd = residentMegabytes();
+    const double heapAtEnd = heapMegabytes();
 
     int missed = 0;
     int falseAlerts = 0;
@@ -213,5 +222,7 @@ int main(int argc, char** argv) {
                 messages.shown);
     std::printf("memory: %.1f MB at pass 100, %.1f MB at pass %d (%+.1f %%)\n", atPass100, atEnd,
                 passes, 100.0 * (atEnd - atPass100) / atPass100);
+    std::printf("heap in use: %.2f MB at pass 100, %.2f MB at pass %d\n", heapAtPass100, heapAtEnd,
+                passes);
     return 0;
 }
