@@ -409,7 +409,8 @@ TextDiff hunksOf(const std::vector<Run>& runs, const Units& a, const Units& b, D
             hunk = &diff.hunks.last();
             if (i > 0) {
                 const Run& previous = runs[i - 1];
-                const int start = lineStart(contextStart(previous.from, previous.to), previous.from);
+                const int start =
+                    lineStart(contextStart(previous.from, previous.to), previous.from);
                 add(PieceKind::Same, a.span(start, previous.to));
             }
         }

@@ -62,11 +62,11 @@ TEST(TextDiff, SmallCases) {
         {"far apart changes make two hunks", "a b c d e f g h i j k l m n",
          "X b c d e f g h i j k l m Y", "[-a-]{+X+} b c d e | j k l m [-n-]{+Y+}", 2, 2, 2},
         {"a short line is shown from its start", "Camera Shop, offer of week 1\nok",
-         "Camera Shop, offer of week 2\nok", "Camera Shop, offer of week [-1-]{+2+}\nok", 1, 1,
-         1},
+         "Camera Shop, offer of week 2\nok", "Camera Shop, offer of week [-1-]{+2+}\nok", 1, 1, 1},
         {"so is a line after others", "Top\nCamera Shop, offer of week 1",
          "Top\nCamera Shop, offer of week 2", "Camera Shop, offer of week [-1-]{+2+}", 1, 1, 1},
-        {"a long line is not", "one two three four five six seven eight nine ten eleven twelve "
+        {"a long line is not",
+         "one two three four five six seven eight nine ten eleven twelve "
          "thirteen fourteen fifteen sixteen seventeen 1",
          "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
          "fifteen sixteen seventeen 2",
