@@ -157,6 +157,27 @@ TEST_F(PageOptions, AFixedUrlTakesANewBaselineWithoutAnAlertAndIsMarkedInTheHist
     EXPECT_TRUE(notifier.bodies.first().startsWith(s("http://b.test/ Site Changed")));
 }
 
+TEST_F(PageOptions, APageReadWithTheOldUrlWhileTheDialogIsUpIsNoBaselineForTheNewOne) {
+    pages = {{s("http://b.test/typo"), s("not found")}, {s("http://b.test/"), s("price 10")}};
+    start({{s("http://b.test/typo"), true}});
+    // The dialog is saved while the page is being read.
+    fetcher.onFetch = [this](int call) {
+        fetcher.text = pages.value(fetcher.calls.back().url);
+        if (call == 2) {
+            editUrl(0, s("http://b.test/"));
+        }
+    };
+    pass();
+    pass();
+    EXPECT_EQ(fetcher.urls(), (QStringList{s("http://b.test/typo"), s("http://b.test/typo")}));
+    EXPECT_EQ(baseline(window->sites().keyAt(0)), nullptr);
+    pass();
+    pass();
+    EXPECT_TRUE(notifier.bodies.isEmpty());
+    ASSERT_NE(baseline(window->sites().keyAt(0)), nullptr);
+    EXPECT_EQ(*baseline(window->sites().keyAt(0)), s("price 10"));
+}
+
 TEST_F(PageOptions, ANewTestAloneKeepsWhatThePageShowedAndMarksNothing) {
     pages = {{s("http://a.test/"), s("price 10")}};
     start({{s("http://a.test/"), true}});
