@@ -184,6 +184,13 @@ void HistoryWindow::showSelected() {
                          record->summary);
         return;
     }
+    if (record->kind == StoredRecord::Kind::OptionsChanged) {
+        m_view->showNote(QStringLiteral("The options of %1 were changed at %2; its text was read "
+                                        "anew from then on")
+                             .arg(record->entry.url, dateTimeText(record->at)),
+                         record->summary);
+        return;
+    }
     const PageChange change =
         describeHit({record->remembered, record->read.value_or(QString())}, record->entry);
     m_view->showChange(record->entry.url, dateTimeText(record->at), change);

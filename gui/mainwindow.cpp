@@ -5,6 +5,7 @@
 #include "gui/filepanel.h"
 #include "gui/mainmenupanel.h"
 #include "gui/notificationpanel.h"
+#include "gui/pageoptionsdialog.h"
 #include "gui/siteeditor.h"
 #include "gui/sitespanel.h"
 #include "gui/twips.h"
@@ -38,6 +39,10 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
     buildLayout();
     m_sites.setProblemDecoration(QIcon::fromTheme(
         QStringLiteral("dialog-warning"), style()->standardIcon(QStyle::SP_MessageBoxWarning)));
+    m_askPageOptions = [this](const SiteOptions& options) -> std::optional<SiteOptions> {
+        PageOptionsDialog dialog(options, m_services.messages, this);
+        return dialog.exec() == QDialog::Accepted ? std::optional(dialog.options()) : std::nullopt;
+    };
     connectHandlers();
     restoreAtStart();
 }
@@ -72,6 +77,7 @@ void MainWindow::connectHandlers() {
     connect(m_sitesPanel, &SitesPanel::historyClicked, this, &MainWindow::showHistory);
     connect(m_sitesPanel, &SitesPanel::entryAdded, this, &MainWindow::saveSiteFile);
     connect(m_sitesPanel, &SitesPanel::removeWanted, this, &MainWindow::removeEntry);
+    connect(m_sitesPanel, &SitesPanel::optionsWanted, this, &MainWindow::editEntry);
     connect(m_notification, &NotificationPanel::lowerBandToggled, this, &MainWindow::showLowerBand);
     connect(m_notification, &NotificationPanel::emailOptionsShown, this,
             [this] { setOuterSizeTwips(outerWidthTwips(), 7215); });
@@ -113,6 +119,20 @@ void MainWindow::removeEntry(int position) {
     m_sites.removeAt(position);
     m_sitesPanel->clearHighlight();
     entriesChanged();
+    saveSiteFile();
+}
+
+void MainWindow::editEntry(int position) {
+    const int key = m_sites.keyAt(position);
+    const std::optional<SiteOptions> edited = m_askPageOptions(m_sites.at(position).options());
+    // Monitoring goes on while the dialog is up: the entry is found again by its key.
+    position = m_sites.positionOf(key);
+    if (!edited || position < 0 || encodeSiteEntry(*edited) == m_sites.at(position).item().text) {
+        return;
+    }
+    if (m_sites.replaceOptions(position, *edited)) {
+        m_services.history.recordOptionsChanged(*edited, m_services.clock.now());
+    }
     saveSiteFile();
 }
 

@@ -19,7 +19,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace orvedale {
 
@@ -108,6 +111,11 @@ public:
     // As the On button does, with its messages.
     void switchMonitoringOn();
 
+    // Shows an entry's options to edit; the edited ones, or none when nothing is to change.
+    using PageOptionsAsk = std::function<std::optional<SiteOptions>(const SiteOptions&)>;
+    // Tests answer in place of the modal dialog.
+    void setPageOptionsAsk(PageOptionsAsk ask) { m_askPageOptions = std::move(ask); }
+
     MonitorCycle& cycle() { return *m_cycle; }
     SiteListModel& sites() { return m_sites; }
 
@@ -132,6 +140,7 @@ private:
     void showMessage(const QString& text);
     EmailSender& emailSender() { return m_services.email ? *m_services.email : m_smtp; }
     void removeEntry(int position);
+    void editEntry(int position);
     void sendTestEmail();
 
     // Web display and bands
@@ -156,6 +165,7 @@ private:
     static constexpr int kTrayWaitSeconds = 30;
     std::unique_ptr<IntervalTimer> m_trayWait; // a start in the tray, before the tray is up
     QPointer<HistoryWindow> m_historyWindow;
+    PageOptionsAsk m_askPageOptions;
 
     // The frames, each laying out and storing its own controls; they keep their designer names.
     MainMenuPanel* m_mainMenu = nullptr;

@@ -2,12 +2,14 @@
 
 #include "common/publisher.h"
 #include "gui/siteeditor.h"
+#include "gui/siteentrycheck.h"
 #include "gui/twipslayout.h"
 #include "gui/usermessage.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -15,15 +17,6 @@
 #include <QPushButton>
 
 namespace orvedale {
-namespace {
-
-// The site file keeps one entry per line and its fields apart by TABs.
-bool breaksSiteEntry(const QString& text) {
-    return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) ||
-           text.contains(QLatin1Char('\r'));
-}
-
-} // namespace
 
 SitesPanel::SitesPanel(SiteListModel& sites, SettingsStore& settings, MessageBoxes& messages,
                        QWidget* parent)
@@ -36,6 +29,10 @@ SitesPanel::SitesPanel(SiteListModel& sites, SettingsStore& settings, MessageBox
         control<QPushButton>(this, "Command11", utf8("Add Site"), 1815, 660, 1455, 375);
     m_removeSiteButton =
         control<QPushButton>(this, "Command12", utf8("Remove Site"), 3360, 660, 1455, 375);
+    m_optionsButton = control<QPushButton>(this, "CommandPageOptions", utf8("Page &Options..."),
+                                           4905, 660, 1245, 375);
+    m_optionsButton->setAccessibleName(utf8("Page Options"));
+    m_optionsButton->setToolTip(utf8("Edit the highlighted entry (Alt+O, or Enter in the list)"));
     // Right of Remove Site, in line with the list's right edge.
     m_historyButton =
         control<QPushButton>(this, "CommandHistory", utf8("Change &History"), 6240, 660, 1455, 375);
@@ -51,6 +48,7 @@ SitesPanel::SitesPanel(SiteListModel& sites, SettingsStore& settings, MessageBox
     m_siteList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_siteList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_siteList->viewport()->installEventFilter(this);
+    m_siteList->installEventFilter(this);
     m_removeMenu = new QMenu(this);
     m_removeMenu->setObjectName(QStringLiteral("Rmenu"));
     m_removeItAction = m_removeMenu->addAction(utf8("Remove It"));
@@ -74,6 +72,8 @@ void SitesPanel::connectHandlers() {
                 }
             });
     connect(m_removeItAction, &QAction::triggered, this, &SitesPanel::onRemoveItTriggered);
+    connect(m_optionsButton, &QPushButton::clicked, this, &SitesPanel::askOptionsOfHighlighted);
+    connect(m_siteList, &QListView::doubleClicked, this, &SitesPanel::askOptionsOfHighlighted);
 }
 
 QString SitesPanel::loadEntry(int position) {
@@ -88,24 +88,10 @@ void SitesPanel::clearHighlight() {
 
 void SitesPanel::onAddSiteClicked() {
     const SiteOptions options = m_editor->options();
-    const struct {
-        const QString& text;
-        const char* field;
-    } fields[] = {{options.url, "Site URL to Monitor"},
-                  {options.scanText, "Enter Text to scan for"},
-                  {options.selector, "Watch only (CSS selector)"}};
-    for (const auto& field : fields) {
-        if (breaksSiteEntry(field.text)) {
-            showUserMessage(m_messages,
-                            QStringLiteral("The site was not added: \"%1\" holds a TAB or a line "
-                                           "break, which the site list cannot keep. Remove it "
-                                           "and add the site again.")
-                                .arg(QLatin1String(field.field)));
-            return;
-        }
-    }
-    if (const std::optional<QString> tooLong = selectorTooLong(options.selector)) {
-        showUserMessage(m_messages, QStringLiteral("The site was not added: ") + *tooLong);
+    if (const std::optional<QString> problem =
+            siteEntryProblem(options, QStringLiteral("The site was not added"),
+                             QStringLiteral("add the site again"))) {
+        showUserMessage(m_messages, *problem);
         return;
     }
     m_sites.append({encodeSiteEntry(options), true});
@@ -123,6 +109,13 @@ void SitesPanel::onSiteListClicked(const QModelIndex& index) {
 }
 
 bool SitesPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_siteList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            askOptionsOfHighlighted();
+            return true;
+        }
+    }
     if (watched == m_siteList->viewport()) {
         // The right button opens the menu and leaves the highlighted entry as it was.
         if (event->type() == QEvent::MouseButtonPress ||
@@ -154,6 +147,16 @@ void SitesPanel::onRemoveItTriggered() {
         return;
     }
     Q_EMIT removeWanted(highlighted.first().row());
+}
+
+void SitesPanel::askOptionsOfHighlighted() {
+    const QModelIndexList highlighted = m_siteList->selectionModel()->selectedRows();
+    if (highlighted.isEmpty()) {
+        showUserMessage(m_messages, QStringLiteral("Please highlight the entry whose options you "
+                                                   "would like to change, then try again."));
+        return;
+    }
+    Q_EMIT optionsWanted(highlighted.first().row());
 }
 
 } // namespace orvedale

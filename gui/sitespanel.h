@@ -33,6 +33,8 @@ Q_SIGNALS:
     // "Remove It" on the highlighted entry.
     void removeWanted(int position);
     void historyClicked();
+    // Page Options, a double click or Enter on the highlighted entry.
+    void optionsWanted(int position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +44,7 @@ private:
     void onAddSiteClicked();
     void onSiteListClicked(const QModelIndex& index);
     void onRemoveItTriggered();
+    void askOptionsOfHighlighted();
 
     SiteListModel& m_sites;
     MessageBoxes& m_messages;
@@ -49,6 +52,7 @@ private:
     QPushButton* m_addSiteButton = nullptr;    // adds the editor's options as a new entry
     QPushButton* m_removeSiteButton = nullptr; // only says how to remove (right click)
     QPushButton* m_historyButton = nullptr;    // opens the change history
+    QPushButton* m_optionsButton = nullptr;    // edits the highlighted entry in place
     QListView* m_siteList = nullptr;           // the entries, ticked ones are monitored
     QMenu* m_removeMenu = nullptr;             // the site list's right-click menu
     QAction* m_removeItAction = nullptr;       // "Remove It": removes the highlighted entry

@@ -57,6 +57,17 @@ QVariantList entryValues(const SiteOptions& entry) {
     return {text(entry.url), entryOptionsText(entry)};
 }
 
+StoredRecord::Kind kindOf(const QVariant& value) {
+    switch (value.toInt()) {
+    case 1:
+        return StoredRecord::Kind::Failure;
+    case 2:
+        return StoredRecord::Kind::OptionsChanged;
+    default:
+        return StoredRecord::Kind::Change;
+    }
+}
+
 } // namespace
 
 ChangeHistory::ChangeHistory(const QString& filePath, HistoryBounds bounds)
@@ -459,6 +470,21 @@ bool ChangeHistory::recordRecovery(const SiteOptions& entry, const QDateTime& at
     });
 }
 
+bool ChangeHistory::recordOptionsChanged(const SiteOptions& entry, const QDateTime& at) {
+    return transaction(QStringLiteral("record the options changed"), [&](QSqlError& error) {
+        const std::optional<qint64> id = storedEntry(entry, error);
+        if (!id) {
+            return false;
+        }
+        Statement add(database(),
+                      QStringLiteral("INSERT INTO events(kind, at, entry, summary, added, removed) "
+                                     "VALUES (2, ?, ?, ?, '', '')"),
+                      error);
+        return add.exec({msecs(at), *id, QLatin1String(kOptionsChangedSummary)}) &&
+               prune(*id, error);
+    });
+}
+
 std::optional<StoredRecord> ChangeHistory::load(qint64 id) {
     if (!open()) {
         return std::nullopt;
@@ -475,8 +501,7 @@ std::optional<StoredRecord> ChangeHistory::load(qint64 id) {
     }
     const QSqlQuery& row = find.query;
     StoredRecord record;
-    record.kind =
-        row.value(0).toInt() == 1 ? StoredRecord::Kind::Failure : StoredRecord::Kind::Change;
+    record.kind = kindOf(row.value(0));
     record.at = fromMsecs(row.value(1));
     if (!row.isNull(2)) {
         record.until = fromMsecs(row.value(2));
@@ -520,8 +545,7 @@ QString shownSummary(const HistoryRow& row, const QLocale& locale) {
 HistoryRow historyRow(const QSqlRecord& query) {
     HistoryRow row;
     row.id = query.value(0).toLongLong();
-    row.kind =
-        query.value(1).toInt() == 1 ? StoredRecord::Kind::Failure : StoredRecord::Kind::Change;
+    row.kind = kindOf(query.value(1));
     row.at = fromMsecs(query.value(2));
     if (!query.isNull(3)) {
         row.until = fromMsecs(query.value(3));

@@ -45,7 +45,8 @@ struct FailureRecord {
 
 // A record read back in full.
 struct StoredRecord {
-    enum class Kind { Change = 0, Failure = 1 };
+    // The kind column's values; a kind this version does not know reads as a change.
+    enum class Kind { Change = 0, Failure = 1, OptionsChanged = 2 };
     Kind kind = Kind::Change;
     QDateTime at;
     std::optional<QDateTime> until; // a failure's recovery
@@ -70,6 +71,9 @@ struct HistoryRow {
 // "Could not be read: … (until 12/17/26 9:00:00 AM)", or "(still)"; a change's summary as it is.
 QString shownSummary(const HistoryRow& row, const QLocale& locale = QLocale());
 
+// The summary of a marker row: the entry's options were edited, its text read anew from there.
+inline const char* const kOptionsChangedSummary = "Options changed";
+
 // A row of ChangeHistory::rowsQuery().
 HistoryRow historyRow(const QSqlRecord& record);
 
@@ -92,6 +96,8 @@ public:
     bool record(const ChangeRecord& change);
     bool recordFailure(const FailureRecord& failure);
     bool recordRecovery(const SiteOptions& entry, const QDateTime& at);
+    // The entry now has these options, which read its page into another text.
+    bool recordOptionsChanged(const SiteOptions& entry, const QDateTime& at);
 
     std::optional<StoredRecord> load(qint64 id);
 

@@ -19,7 +19,8 @@ const char* const kTables[] = {
     // change's text remembered.
     "CREATE TABLE texts(id INTEGER PRIMARY KEY, digest BLOB NOT NULL UNIQUE, bytes INTEGER NOT "
     "NULL, body BLOB NOT NULL)",
-    // kind 0: a change; 1: a page that could not be read from `at` until `until`.
+    // kind 0: a change; 1: a page that could not be read from `at` until `until`; 2: the
+    // entry's options changed (later versions may add kinds: an unknown one reads as a change).
     "CREATE TABLE events(id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, at INTEGER NOT NULL, "
     "until INTEGER, entry INTEGER NOT NULL REFERENCES entries(id), summary TEXT NOT NULL, added "
     "TEXT NOT NULL, removed TEXT NOT NULL, before_text INTEGER REFERENCES texts(id), after_text "

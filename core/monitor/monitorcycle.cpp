@@ -204,9 +204,10 @@ bool MonitorCycle::checkPage(int position, int& statement) {
     m_services.tray.refreshTray();
 
     statement = kTest;
-    // An entry removed while its page was read is not tested.
+    // An entry removed while its page was read is not tested, nor one given options that read
+    // its page into another text: that text would become its baseline.
     const WatchedPage* tested = m_pages.page(entry);
-    if (text.isEmpty() || !tested) {
+    if (text.isEmpty() || !tested || !shapeTextAlike(tested->options(), options)) {
         return true;
     }
     TestStep step =

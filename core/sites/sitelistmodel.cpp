@@ -110,6 +110,18 @@ void SiteListModel::setTicked(int position, bool ticked) {
     Q_EMIT dataChanged(changed, changed, {Qt::CheckStateRole});
 }
 
+bool SiteListModel::replaceOptions(int position, const SiteOptions& options) {
+    WatchedPage& page = m_pages[position].page;
+    const bool reshaped = !page.loadError().isEmpty() || !shapeTextAlike(page.options(), options);
+    page.setOptions(options);
+    if (reshaped) {
+        page.memory = {};
+    }
+    const QModelIndex changed = index(position);
+    Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole, Qt::AccessibleTextRole});
+    return reshaped;
+}
+
 void SiteListModel::remember(int key, ChangeMemory memory) {
     const int position = positionOf(key);
     if (position >= 0) {

@@ -25,6 +25,8 @@ public:
     int count() const { return int(m_pages.size()); }
     const WatchedPage& at(int position) const { return m_pages.at(position).page; }
     int keyAt(int position) const { return m_pages.at(position).key; }
+    // Where the entry with a key stands; -1 once it has left the list.
+    int positionOf(int key) const;
     // The page with a key; none once its entry has left the list.
     const WatchedPage* page(int key) const;
     bool hasKey(int key) const { return page(key) != nullptr; }
@@ -37,6 +39,10 @@ public:
     // The entry and all that was known of its page go.
     void removeAt(int position);
     void setTicked(int position, bool ticked);
+    // The entry takes new options where it stands, keeping its key, tick, failure state and last
+    // hit. When they read the page into another text, what the change test remembered goes, so
+    // that the next read is a new baseline; returns whether it went.
+    bool replaceOptions(int position, const SiteOptions& options);
 
     // What the change test compares the page's next text with.
     void remember(int key, ChangeMemory memory);
@@ -52,7 +58,6 @@ private:
         int key;
         WatchedPage page;
     };
-    int positionOf(int key) const;
     void remarkChanged(int position);
 
     std::vector<Keyed> m_pages; // keys ascend with the position

@@ -10,6 +10,17 @@ WatchedPage::WatchedPage(SiteItem item)
     : m_item(std::move(item)), m_entry(decodeSiteEntry(m_item.text)),
       m_options(optionsOf(m_entry)) {}
 
+void WatchedPage::setOptions(const SiteOptions& options) {
+    m_item.text = encodeSiteEntry(options);
+    m_entry = decodeSiteEntry(m_item.text);
+    m_options = optionsOf(m_entry);
+}
+
+bool shapeTextAlike(const SiteOptions& a, const SiteOptions& b) {
+    return a.url == b.url && a.simpleScan == b.simpleScan && a.removeSpace == b.removeSpace &&
+           a.removeCarriageReturns == b.removeCarriageReturns && a.selector == b.selector;
+}
+
 SiteOptions optionsOf(const LoadedSiteEntry& entry) {
     SiteOptions options;
     options.url = entry.url.value_or(QString());

@@ -38,6 +38,8 @@ public:
     const SiteItem& item() const { return m_item; }
     bool isTicked() const { return m_item.ticked; }
     void setTicked(bool ticked) { m_item.ticked = ticked; }
+    // New options for the same page; what is known of it stays.
+    void setOptions(const SiteOptions& options);
 
     // The entry's fields as the editor shows them.
     const LoadedSiteEntry& entry() const { return m_entry; }
@@ -58,6 +60,10 @@ private:
 // The options an entry's fields come to once they are set as the editor sets them: a later
 // option of a group takes the selection from an earlier one.
 SiteOptions optionsOf(const LoadedSiteEntry& entry);
+
+// Whether the two read a page into the same text; if not, what one remembered is no baseline
+// for the other.
+bool shapeTextAlike(const SiteOptions& a, const SiteOptions& b);
 
 // A failed read of the page; true when the user is to be told now.
 bool noteFailedRead(WatchedPage& page, const QString& reason, const QDateTime& at);

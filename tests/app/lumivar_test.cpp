@@ -220,6 +220,19 @@ TEST(LumivarHistory, PrintsTheNewestChangesWhileTheHistoryIsOpenElsewhere) {
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), expected);
 }
 
+TEST(LumivarHistory, PrintsAnOptionsChangedMarker) {
+    TestUser user;
+    ChangeHistory history(user.path("data") + s("/Orvedale 2.1/history.sqlite"));
+    SiteOptions entry;
+    entry.url = s("http://127.0.0.1/fixed");
+    ASSERT_TRUE(history.recordOptionsChanged(entry, QDateTime(QDate(2031, 1, 1), QTime(12, 0))))
+        << history.problem().toStdString();
+    const Finished finished = user.run({s("--history")});
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_TRUE(finished.out.endsWith(s("  http://127.0.0.1/fixed  Options changed\n")))
+        << finished.out.toStdString();
+}
+
 TEST(LumivarHistory, WithoutAHistorySaysSoAndMakesNone) {
     TestUser user;
     const Finished finished = user.run({s("--history")});

@@ -164,3 +164,65 @@ TEST(WatchedPage, TakesItsOptionsFromTheEntryAsTheEditorSetsThem) {
         EXPECT_EQ(page.loadError().isEmpty(), *c.error == '\0') << c.entry;
     }
 }
+
+TEST(SiteListModel, NewOptionsKeepThePageAndForgetItsTextOnlyWhenTheyShapeItAnew) {
+    const struct {
+        const char* what;
+        std::function<void(SiteOptions&)> edit;
+        bool reshaped;
+    } cases[] = {
+        {"url", [](SiteOptions& o) { o.url = QStringLiteral("http://a.test/fixed"); }, true},
+        {"simple scan", [](SiteOptions& o) { o.simpleScan = true; }, true},
+        {"remove space", [](SiteOptions& o) { o.removeSpace = true; }, true},
+        {"remove returns", [](SiteOptions& o) { o.removeCarriageReturns = true; }, true},
+        {"selector", [](SiteOptions& o) { o.selector = QStringLiteral("#price"); }, true},
+        {"specific text",
+         [](SiteOptions& o) {
+             o.notifyAnyChange = false;
+             o.notifySpecificText = true;
+             o.scanText = QStringLiteral("sold out");
+         },
+         false},
+        {"not found",
+         [](SiteOptions& o) {
+             o.notifyIfFound = false;
+             o.notifyIfNotFound = true;
+         },
+         false},
+        {"nothing", [](SiteOptions&) {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SiteListModel model;
+        model.setItems({{entryFor("http://a.test/"), true},
+                        {entryFor("http://b.test/"), false},
+                        {entryFor("http://c.test/"), true}});
+        const int b = model.keyAt(1);
+        model.remember(b, {QStringLiteral("seen"), QStringLiteral("before")});
+        model.update(b, [](WatchedPage& page) {
+            noteFailedRead(page, QStringLiteral("refused"), kNoon);
+            page.lastHit = kNoon;
+        });
+        SiteOptions options = model.at(1).options();
+        c.edit(options);
+        int changedRow = -1;
+        QObject::connect(
+            &model, &SiteListModel::dataChanged,
+            [&](const QModelIndex& from, const QModelIndex&) { changedRow = from.row(); });
+
+        EXPECT_EQ(model.replaceOptions(1, options), c.reshaped);
+        EXPECT_EQ(changedRow, 1);
+        ASSERT_EQ(model.count(), 3);
+        EXPECT_EQ(model.keyAt(1), b);
+        const WatchedPage& page = model.at(1);
+        EXPECT_EQ(page.item(), (SiteItem{encodeSiteEntry(options), false}));
+        EXPECT_EQ(encodeSiteEntry(page.options()), encodeSiteEntry(options));
+        ASSERT_TRUE(page.unreadable);
+        EXPECT_EQ(page.unreadable->reason, QStringLiteral("refused"));
+        EXPECT_EQ(page.lastHit, kNoon);
+        EXPECT_EQ(page.memory.baseline.has_value(), !c.reshaped);
+        EXPECT_EQ(page.memory.previous.has_value(), !c.reshaped);
+        EXPECT_EQ(model.at(0).options().url, QStringLiteral("http://a.test/"));
+        EXPECT_EQ(model.at(2).options().url, QStringLiteral("http://c.test/"));
+    }
+}

@@ -353,6 +353,44 @@ TEST(ChangeHistory, AFailureEpisodeEndsAtItsRecovery) {
     EXPECT_EQ(stored->until, since.addSecs(3600));
 }
 
+TEST(ChangeHistory, OptionsChangedIsAMarkerRowThatCountsTowardsTheBound) {
+    QTemporaryDir dir;
+    ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")), {3, 256LL * 1024 * 1024});
+    const QString url = QStringLiteral("http://127.0.0.1/a");
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(history.record(change(url, n)));
+    }
+    const QDateTime at = change(url, 4).at;
+    ASSERT_TRUE(history.recordOptionsChanged(entry(url), at));
+
+    const std::optional<StoredRecord> stored = history.load(eventIds(history).constLast());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->kind, StoredRecord::Kind::OptionsChanged);
+    EXPECT_EQ(stored->summary, QStringLiteral("Options changed"));
+    EXPECT_EQ(stored->at, at);
+    EXPECT_EQ(stored->entry.url, url);
+    EXPECT_FALSE(stored->read);
+    EXPECT_FALSE(stored->remembered);
+    const std::optional<QVector<HistoryRow>> rows = history.rows();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3); // the oldest change made room for the marker
+    EXPECT_EQ(rows->first().kind, StoredRecord::Kind::OptionsChanged);
+    EXPECT_EQ(shownSummary(rows->first()), QStringLiteral("Options changed"));
+    EXPECT_EQ(rows->last().summary, QStringLiteral("1 → 2"));
+    EXPECT_EQ(history.rows(QStringLiteral("options"))->size(), 1);
+}
+
+TEST(ChangeHistory, AKindOfALaterVersionReadsAsAChange) {
+    QTemporaryDir dir;
+    ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
+    ASSERT_TRUE(history.record(change(QStringLiteral("http://127.0.0.1/a"), 1)));
+    QSqlQuery(history.database()).exec(QStringLiteral("UPDATE events SET kind = 9"));
+    const std::optional<StoredRecord> stored = history.load(eventIds(history).constLast());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->kind, StoredRecord::Kind::Change);
+    EXPECT_EQ(history.rows()->first().kind, StoredRecord::Kind::Change);
+}
+
 TEST(ChangeHistory, KilledWhileRecordingItKeepsEveryCommittedChange) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("history.sqlite"));

@@ -33,6 +33,12 @@ HistoryRow failureRow(const QString& reason, std::optional<QDateTime> until) {
     return row;
 }
 
+HistoryRow optionsRow() {
+    HistoryRow row = changeRow(s("http://127.0.0.1/b"), s("Options changed"));
+    row.kind = StoredRecord::Kind::OptionsChanged;
+    return row;
+}
+
 } // namespace
 
 TEST(HistoryCsv, IsUtf8WithAMarkAHeaderAndOneCrlfLinePerRow) {
@@ -40,6 +46,7 @@ TEST(HistoryCsv, IsUtf8WithAMarkAHeaderAndOneCrlfLinePerRow) {
         changeRow(s("http://127.0.0.1/a"), s("£10 → £12 ☃"), s("£12"), s("£10")),
         failureRow(s("refused"), QDateTime(QDate(2031, 1, 2), QTime(4, 0, 0))),
         failureRow(s("refused"), std::nullopt),
+        optionsRow(),
     });
     EXPECT_EQ(csv, QByteArray("\xEF\xBB\xBF"
                               "Time,Address,Summary,Added,Removed\r\n"
@@ -51,7 +58,8 @@ TEST(HistoryCsv, IsUtf8WithAMarkAHeaderAndOneCrlfLinePerRow) {
                               "10\r\n"
                               "2031-01-02 03:04:05,http://127.0.0.1/down,"
                               "refused (until 2031-01-02 04:00:00),,\r\n"
-                              "2031-01-02 03:04:05,http://127.0.0.1/down,refused,,\r\n"));
+                              "2031-01-02 03:04:05,http://127.0.0.1/down,refused,,\r\n"
+                              "2031-01-02 03:04:05,http://127.0.0.1/b,Options changed,,\r\n"));
     EXPECT_EQ(historyCsv({}), QByteArray("\xEF\xBB\xBF"
                                          "Time,Address,Summary,Added,Removed\r\n"));
 }

@@ -1,0 +1,153 @@
+#include "gui/pageoptionsdialog.h"
+
+#include "gui/siteentrycheck.h"
+#include "gui/twipslayout.h"
+#include "gui/usermessage.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace orvedale {
+namespace {
+
+// Its caption without the colon names a control for screen readers.
+template <class Widget> Widget* named(Widget* widget, const QString& caption) {
+    QString name = caption;
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    widget->setAccessibleName(name);
+    return widget;
+}
+
+template <class Widget> Widget* captioned(const char* caption, QWidget* parent) {
+    return named(new Widget(utf8(caption), parent), utf8(caption));
+}
+
+// A text box with its label, which Alt and the underlined letter reach. An entry's text is
+// kept whole, however long.
+QLineEdit* textRow(QFormLayout* form, const char* caption, QWidget* parent) {
+    auto* box = named(new QLineEdit(parent), utf8(caption));
+    box->setMaxLength(std::numeric_limits<int>::max());
+    auto* label = named(new QLabel(utf8(caption), parent), utf8(caption));
+    label->setBuddy(box);
+    form->addRow(label, box);
+    return box;
+}
+
+} // namespace
+
+PageOptionsDialog::PageOptionsDialog(const SiteOptions& options, MessageBoxes& messages,
+                                     QWidget* parent)
+    : QDialog(parent), m_messages(messages) {
+    setObjectName(QStringLiteral("FormPageOptions"));
+    setWindowTitle(utf8("Page Options"));
+    setModal(true);
+
+    auto* form = new QFormLayout;
+    m_urlBox = textRow(form, "Site &URL to Monitor:", this);
+    m_simpleScanBox = captioned<QCheckBox>("Simple Scan", this);
+    m_simpleScanBox->setToolTip(utf8("This method does not support frames or logins"));
+    form->addRow(m_simpleScanBox);
+    m_anyChangeButton = captioned<QRadioButton>("Notify of any change", this);
+    m_specificTextButton = captioned<QRadioButton>("Notify of specific text", this);
+    form->addRow(m_anyChangeButton);
+    form->addRow(m_specificTextButton);
+    m_scanTextBox = textRow(form, "Enter &Text to scan for:", this);
+    m_notifyIfFoundButton = captioned<QRadioButton>("Notify if Text is Found", this);
+    m_notifyIfNotFoundButton = captioned<QRadioButton>("Notify if Text is NOT Found", this);
+    form->addRow(m_notifyIfFoundButton);
+    form->addRow(m_notifyIfNotFoundButton);
+    m_removeSpaceBox = captioned<QCheckBox>("Remove Space", this);
+    m_removeCarriageReturnsBox = captioned<QCheckBox>("Remove Carriage Returns", this);
+    form->addRow(m_removeSpaceBox);
+    form->addRow(m_removeCarriageReturnsBox);
+    m_selectorBox = textRow(form, "Watch &only (CSS selector):", this);
+    m_selectorBox->setToolTip(utf8("Only the text of the matching elements is watched, e.g. "
+                                   "#price; empty: the whole page"));
+
+    // Two choices of one page, each with its own group.
+    auto* mode = new QButtonGroup(this);
+    mode->addButton(m_anyChangeButton);
+    mode->addButton(m_specificTextButton);
+    auto* found = new QButtonGroup(this);
+    found->addButton(m_notifyIfFoundButton);
+    found->addButton(m_notifyIfNotFoundButton);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* save = buttons->addButton(utf8("&Save"), QDialogButtonBox::AcceptRole);
+    save->setObjectName(QStringLiteral("CommandSave"));
+    named(save, utf8("Save"));
+    save->setDefault(true);
+    QPushButton* cancel = buttons->addButton(utf8("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("CommandCancel"));
+    named(cancel, utf8("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &PageOptionsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &PageOptionsDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    m_urlBox->setText(options.url);
+    m_simpleScanBox->setChecked(options.simpleScan);
+    (options.notifySpecificText ? m_specificTextButton : m_anyChangeButton)->setChecked(true);
+    m_scanTextBox->setText(options.scanText);
+    (options.notifyIfNotFound ? m_notifyIfNotFoundButton : m_notifyIfFoundButton)->setChecked(true);
+    m_removeSpaceBox->setChecked(options.removeSpace);
+    m_removeCarriageReturnsBox->setChecked(options.removeCarriageReturns);
+    m_selectorBox->setText(options.selector);
+
+    // As in the editor: the raw fetch has no document to select from, and the text and its
+    // test belong to specific text.
+    connect(m_simpleScanBox, &QCheckBox::toggled, m_selectorBox,
+            [this](bool simple) { m_selectorBox->setEnabled(!simple); });
+    connect(m_specificTextButton, &QRadioButton::toggled, this, &PageOptionsDialog::showScanMode);
+    m_selectorBox->setEnabled(!options.simpleScan);
+    showScanMode();
+    m_urlBox->setFocus();
+}
+
+void PageOptionsDialog::showScanMode() {
+    const bool on = m_specificTextButton->isChecked();
+    m_scanTextBox->setEnabled(on);
+    m_notifyIfFoundButton->setEnabled(on);
+    m_notifyIfNotFoundButton->setEnabled(on);
+}
+
+SiteOptions PageOptionsDialog::options() const {
+    SiteOptions options;
+    options.url = m_urlBox->text();
+    options.simpleScan = m_simpleScanBox->isChecked();
+    options.removeSpace = m_removeSpaceBox->isChecked();
+    options.removeCarriageReturns = m_removeCarriageReturnsBox->isChecked();
+    options.notifyAnyChange = m_anyChangeButton->isChecked();
+    options.notifySpecificText = m_specificTextButton->isChecked();
+    options.scanText = m_scanTextBox->text();
+    options.notifyIfFound = m_notifyIfFoundButton->isChecked();
+    options.notifyIfNotFound = m_notifyIfNotFoundButton->isChecked();
+    options.selector = m_selectorBox->text();
+    return options;
+}
+
+void PageOptionsDialog::accept() {
+    if (const std::optional<QString> problem =
+            siteEntryProblem(options(), QStringLiteral("The options were not saved"),
+                             QStringLiteral("save again"))) {
+        showUserMessage(m_messages, *problem);
+        return;
+    }
+    QDialog::accept();
+}
+
+} // namespace orvedale

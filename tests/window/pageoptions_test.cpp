@@ -1,0 +1,294 @@
+// Page Options edits a listed entry where it stands; the page stays the same page.
+#include "core/monitor/changetester.h"
+#include "gui/pageoptionsdialog.h"
+
+#include "tests/support/testhelpers.h"
+#include "tests/window/windowfixture.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace orvedale;
+using namespace orvedale::testing;
+
+namespace {
+
+class PageOptions : public WindowTest {
+protected:
+    ChangeTester tester;
+    QMap<QString, QString> pages;      // what each address shows now
+    std::vector<SiteOptions> asked;    // what the dialog was shown, each time
+    std::optional<SiteOptions> answer; // what it gives back: none for Cancel
+
+    void start(const std::vector<std::pair<QString, bool>>& sites) {
+        writeSites(sites);
+        writeSettings({{s("TextWhen"), s("60")}, {s("c2"), s("0")}});
+        fetcher.onFetch = [this](int) { fetcher.text = pages.value(fetcher.calls.back().url); };
+        startWindow(nullptr, &tester);
+        window->setPageOptionsAsk([this](const SiteOptions& options) {
+            asked.push_back(options);
+            return answer;
+        });
+        window->show();
+        messages.shown.clear();
+    }
+    QListView* list() { return control<QListView>("List1"); }
+    void highlight(int row) {
+        list()->selectionModel()->setCurrentIndex(list()->model()->index(row, 0),
+                                                  QItemSelectionModel::ClearAndSelect);
+    }
+    // Page Options on the highlighted entry, with `url` as the new address.
+    void editUrl(int row, const QString& url) {
+        highlight(row);
+        answer = window->sites().at(row).options();
+        answer->url = url;
+        control<QPushButton>("CommandPageOptions")->click();
+    }
+    void pass() {
+        control<QRadioButton>("Option1")->click();
+        clock.advanceSeconds(60);
+    }
+    QStringList summaries() {
+        QStringList result;
+        for (const HistoryRow& row : history.rows().value_or(QVector<HistoryRow>())) {
+            result << shownSummary(row);
+        }
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(PageOptions, TheButtonADoubleClickAndEnterOpenTheHighlightedEntry) {
+    const struct {
+        const char* way;
+        std::function<void()> open;
+    } ways[] = {
+        {"button", [this] { control<QPushButton>("CommandPageOptions")->click(); }},
+        {"Enter",
+         [this] {
+             list()->setFocus();
+             QTest::keyClick(list(), Qt::Key_Return);
+         }},
+        {"double click",
+         [this] {
+             const QRect entry = list()->visualRect(list()->currentIndex());
+             const QPoint at =
+                 entry.isValid() ? entry.center() : QPoint(5, list()->viewport()->height() - 5);
+             // As a desktop delivers it: a click, then the double click and its release.
+             QWidget* viewport = list()->viewport();
+             QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+             QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+             QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        asked.clear();
+        start({{s("http://a.test/"), true}, {s("http://b.test/"), false}});
+        way.open();
+        EXPECT_TRUE(asked.empty());
+        // A double click off the entries is no request for one.
+        if (QString::fromUtf8(way.way) != s("double click")) {
+            ASSERT_EQ(messages.texts().size(), 1);
+            EXPECT_TRUE(messages.texts().first().startsWith(s("Please highlight")));
+        }
+        messages.shown.clear();
+
+        highlight(1);
+        way.open();
+        ASSERT_EQ(asked.size(), 1U);
+        EXPECT_EQ(asked.front().url, s("http://b.test/"));
+        EXPECT_TRUE(messages.shown.empty());
+        window.reset();
+    }
+}
+
+TEST_F(PageOptions, SaveChangesTheEntryWhereItStandsAndCancelChangesNothing) {
+    start({{s("http://a.test/"), true}, {s("http://b.test/"), false}, {s("http://c.test/"), true}});
+    const QByteArray before = readAll(siteFilePath());
+    highlight(1);
+    control<QPushButton>("CommandPageOptions")->click(); // Cancel
+    EXPECT_EQ(asked.size(), 1U);
+    EXPECT_EQ(readAll(siteFilePath()), before);
+    EXPECT_EQ(window->sites().at(1).options().url, s("http://b.test/"));
+
+    answer = window->sites().at(1).options();
+    answer->url = s("http://b.test/new");
+    answer->notifyAnyChange = false;
+    answer->notifySpecificText = true;
+    answer->scanText = s("in stock");
+    answer->selector = s("#price");
+    control<QPushButton>("CommandPageOptions")->click();
+    const QVector<SiteItem> expected = {window->sites().at(0).item(),
+                                        {encodeSiteEntry(*answer), false},
+                                        window->sites().at(2).item()};
+    EXPECT_EQ(window->sites().items(), expected);
+    EXPECT_EQ(readAll(siteFilePath()), encodeSiteFile(expected));
+    EXPECT_EQ(window->sites().at(0).options().url, s("http://a.test/"));
+    EXPECT_EQ(window->sites().at(2).options().url, s("http://c.test/"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PageOptions, AFixedUrlTakesANewBaselineWithoutAnAlertAndIsMarkedInTheHistory) {
+    pages = {{s("http://a.test/"), s("page A")},
+             {s("http://b.test/typo"), s("not found")},
+             {s("http://b.test/"), s("price 10")}};
+    start({{s("http://a.test/"), true}, {s("http://b.test/typo"), true}});
+    pass();
+    const int key = window->sites().keyAt(1);
+    ASSERT_NE(baseline(key), nullptr);
+    editUrl(1, s("http://b.test/"));
+    EXPECT_EQ(baseline(key), nullptr);
+    EXPECT_EQ(summaries(), QStringList{s("Options changed")});
+    pass();
+    pass();
+    EXPECT_TRUE(notifier.bodies.isEmpty());
+    EXPECT_EQ(window->sites().keyAt(1), key);
+
+    pages[s("http://b.test/")] = s("price 12");
+    pass();
+    ASSERT_EQ(notifier.bodies.size(), 1);
+    EXPECT_TRUE(notifier.bodies.first().startsWith(s("http://b.test/ Site Changed")));
+}
+
+TEST_F(PageOptions, APageReadWithTheOldUrlWhileTheDialogIsUpIsNoBaselineForTheNewOne) {
+    pages = {{s("http://b.test/typo"), s("not found")}, {s("http://b.test/"), s("price 10")}};
+    start({{s("http://b.test/typo"), true}});
+    // The dialog is saved while the page is being read.
+    fetcher.onFetch = [this](int call) {
+        fetcher.text = pages.value(fetcher.calls.back().url);
+        if (call == 2) {
+            editUrl(0, s("http://b.test/"));
+        }
+    };
+    pass();
+    pass();
+    EXPECT_EQ(fetcher.urls(), (QStringList{s("http://b.test/typo"), s("http://b.test/typo")}));
+    EXPECT_EQ(baseline(window->sites().keyAt(0)), nullptr);
+    pass();
+    pass();
+    EXPECT_TRUE(notifier.bodies.isEmpty());
+    ASSERT_NE(baseline(window->sites().keyAt(0)), nullptr);
+    EXPECT_EQ(*baseline(window->sites().keyAt(0)), s("price 10"));
+}
+
+TEST_F(PageOptions, ANewTestAloneKeepsWhatThePageShowedAndMarksNothing) {
+    pages = {{s("http://a.test/"), s("price 10")}};
+    start({{s("http://a.test/"), true}});
+    pass();
+    const int key = window->sites().keyAt(0);
+    const QString remembered = *baseline(key);
+    highlight(0);
+    answer = window->sites().at(0).options();
+    answer->notifyAnyChange = false;
+    answer->notifySpecificText = true;
+    answer->scanText = s("sold out");
+    control<QPushButton>("CommandPageOptions")->click();
+    EXPECT_EQ(window->sites().at(0).options().scanText, s("sold out"));
+    ASSERT_NE(baseline(key), nullptr);
+    EXPECT_EQ(*baseline(key), remembered);
+    EXPECT_TRUE(summaries().isEmpty());
+}
+
+TEST_F(PageOptions, TheButtonSitsBetweenRemoveSiteAndChangeHistory) {
+    start({});
+    auto* button = control<QPushButton>("CommandPageOptions");
+    EXPECT_EQ(button->accessibleName(), s("Page Options"));
+    EXPECT_GE(button->x(), control<QPushButton>("Command12")->geometry().right());
+    EXPECT_LE(button->geometry().right(), control<QPushButton>("CommandHistory")->x());
+    EXPECT_EQ(button->y(), control<QPushButton>("Command11")->y());
+}
+
+namespace {
+
+SiteOptions pageOptions() {
+    SiteOptions options;
+    options.url = s("http://shop.test/item");
+    options.notifyAnyChange = false;
+    options.notifySpecificText = true;
+    options.scanText = s("sold out");
+    options.notifyIfFound = false;
+    options.notifyIfNotFound = true;
+    options.removeCarriageReturns = true;
+    options.selector = s("#stock");
+    return options;
+}
+
+template <class Widget> Widget* named(QWidget& dialog, const char* name) {
+    for (Widget* widget : dialog.findChildren<Widget*>()) {
+        if (widget->accessibleName() == QString::fromUtf8(name)) {
+            return widget;
+        }
+    }
+    ADD_FAILURE() << "no control named " << name;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(PageOptionsDialog, ShowsEveryOptionAndGivesBackWhatWasSet) {
+    FakeMessageBoxes messages;
+    PageOptionsDialog dialog(pageOptions(), messages, nullptr);
+    EXPECT_EQ(encodeSiteEntry(dialog.options()), encodeSiteEntry(pageOptions()));
+
+    named<QLineEdit>(dialog, "Site URL to Monitor")->setText(s("http://shop.test/other"));
+    named<QCheckBox>(dialog, "Simple Scan")->setChecked(true);
+    named<QRadioButton>(dialog, "Notify of any change")->setChecked(true);
+    named<QLineEdit>(dialog, "Enter Text to scan for")->setText(s("back"));
+    named<QRadioButton>(dialog, "Notify if Text is Found")->setChecked(true);
+    named<QCheckBox>(dialog, "Remove Space")->setChecked(true);
+    named<QCheckBox>(dialog, "Remove Carriage Returns")->setChecked(false);
+    named<QLineEdit>(dialog, "Watch only (CSS selector)")->setText(s(".a"));
+    EXPECT_FALSE(named<QLineEdit>(dialog, "Enter Text to scan for")->isEnabled());
+    EXPECT_FALSE(named<QLineEdit>(dialog, "Watch only (CSS selector)")->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(dialog, "Save")->isDefault());
+    EXPECT_NE(named<QPushButton>(dialog, "Cancel"), nullptr);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.shown.empty());
+
+    SiteOptions expected;
+    expected.url = s("http://shop.test/other");
+    expected.simpleScan = true;
+    expected.scanText = s("back");
+    expected.removeSpace = true;
+    expected.selector = s(".a");
+    EXPECT_EQ(encodeSiteEntry(dialog.options()), encodeSiteEntry(expected));
+}
+
+TEST(PageOptionsDialog, SaveRefusesWhatTheSiteListCannotKeep) {
+    const struct {
+        const char* box;
+        QString text;
+        const char* message;
+    } cases[] = {
+        {"Site URL to Monitor", s("http://a.test/\tx"),
+         "The options were not saved: \"Site URL to Monitor\" holds a TAB or a line break, "
+         "which the site list cannot keep. Remove it and save again."},
+        {"Enter Text to scan for", s("a\nb"), "\"Enter Text to scan for\" holds a TAB"},
+        {"Watch only (CSS selector)", s("#a\r"), "\"Watch only (CSS selector)\" holds a TAB"},
+        {"Watch only (CSS selector)", QString(kMostSelectorChars + 1, QLatin1Char('a')),
+         "The options were not saved: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        FakeMessageBoxes messages;
+        PageOptionsDialog dialog(pageOptions(), messages, nullptr);
+        dialog.show();
+        named<QLineEdit>(dialog, c.box)->setText(c.text);
+        QTest::keyClick(&dialog, Qt::Key_Return); // Enter is Save
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts().first().contains(s(c.message)))
+            << messages.texts().first().toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+}
