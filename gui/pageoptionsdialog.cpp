@@ -39,6 +39,8 @@ template <class Widget> Widget* captioned(const char* caption, QWidget* parent) 
 QLineEdit* textRow(QFormLayout* form, const char* caption, QWidget* parent) {
     auto* box = named(new QLineEdit(parent), utf8(caption));
     box->setMaxLength(std::numeric_limits<int>::max());
+    // Wide enough to read an address at a glance.
+    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 60);
     auto* label = named(new QLabel(utf8(caption), parent), utf8(caption));
     label->setBuddy(box);
     form->addRow(label, box);
