@@ -23,8 +23,12 @@ protected:
 
     void start(bool keepWatching) {
         writeSites({{s("http://a.test/"), true}, {s("http://b.test/"), true}});
+        watch(keepWatching);
+    }
+    // Monitoring on over the site file as written, the sound played at a hit when asked.
+    void watch(bool keepWatching, bool playSound = false) {
         writeSettings({{s("TextWhen"), s("60")},
-                       {s("c2"), s("0")},
+                       {s("c2"), playSound ? s("1") : s("0")},
                        {s("c3"), s("0")},
                        {s("CheckEmail"), s("1")},
                        {s("KeepWatching"), keepWatching ? s("1") : s("0")}});
@@ -160,14 +164,7 @@ TEST_F(KeepWatching, ATextFoundIsToldOnceWhileItStaysAndAgainWhenItComesBack) {
     site.scanText = s("In stock");
     writeSiteFile(encodeSiteFile({{encodeSiteEntry(site), true}}));
     pages = {{s("http://a.test/"), s("In stock")}};
-    writeSettings({{s("TextWhen"), s("60")},
-                   {s("c2"), s("1")},
-                   {s("c3"), s("0")},
-                   {s("KeepWatching"), s("1")}});
-    fetcher.serve(pages);
-    startWindow(nullptr, &tester);
-    window->show();
-    control<QRadioButton>("Option1")->click();
+    watch(true, true);
     for (int i = 0; i < 4; ++i) {
         pass();
     }
