@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rules/pagerules.h"
+
 #include <QString>
 
 #include <optional>
@@ -18,6 +20,7 @@ struct SiteOptions {
     bool notifyIfFound = true;
     bool notifyIfNotFound = false;
     QString selector; // CSS: in browser mode only the matching elements' text is watched
+    PageRules rules;
 };
 
 // Far above any real selector; a longer one is refused before it reaches a text box or the

@@ -35,11 +35,11 @@ TEST(SiteEntry, AnEntryWithoutTabOrLineBreakReadsBackUnchanged) {
     const SiteOptions cases[] = {
         {},
         {QStringLiteral("https://x.test/?q=1&r=2"), true, true, true, false, true,
-         QStringLiteral("Preis: 12,50 € – ausverkauft"), false, true, QStringLiteral("#price")},
+         QStringLiteral("Preis: 12,50 € – ausverkauft"), false, true, QStringLiteral("#price"), {}},
         {QStringLiteral(""), false, true, false, true, false, QStringLiteral("  spaces  "), true,
-         false, QStringLiteral("main article > p:nth-child(2)")},
+         false, QStringLiteral("main article > p:nth-child(2)"), {}},
         {QStringLiteral("file:///home/u/page.html"), false, false, true, false, true,
-         QStringLiteral("%WEBPAGE%"), true, false, QString()},
+         QStringLiteral("%WEBPAGE%"), true, false, QString(), {}},
     };
     for (const SiteOptions& options : cases) {
         const LoadedSiteEntry loaded = decodeSiteEntry(encodeSiteEntry(options));
