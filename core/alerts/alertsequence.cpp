@@ -29,8 +29,14 @@ void AlertSequence::raiseAlert(const Hit& hit) {
         // Before anything is shown, so that a crash after the alert loses nothing it told of. A
         // history that cannot record says why in its window; the alert goes on.
         const ChangedWords words = changedWords(*change);
-        m_services.history.record({hit.at, hit.page, hit.texts->original, hit.texts->changed,
-                                   changeSummary(*change), words.added, words.removed});
+        m_services.history.record({hit.at,
+                                   hit.page,
+                                   hit.texts->original,
+                                   hit.texts->changed,
+                                   changeSummary(*change),
+                                   words.added,
+                                   words.removed,
+                                   {}});
     }
     if (options.sendEmail) {
         m_services.email.sendEmail(

@@ -63,6 +63,8 @@ StoredRecord::Kind kindOf(const QVariant& value) {
         return StoredRecord::Kind::Failure;
     case 2:
         return StoredRecord::Kind::OptionsChanged;
+    case 3:
+        return StoredRecord::Kind::NotAlerted;
     default:
         return StoredRecord::Kind::Change;
     }
@@ -385,8 +387,13 @@ qint64 ChangeHistory::bytesInUse(QSqlError& error) {
 // The entry's oldest records past its bound, then the oldest of all while the file is too
 // large; the record just made stays.
 bool ChangeHistory::prune(qint64 entry, QSqlError& error) {
-    if (!remove(QStringLiteral("SELECT id FROM events WHERE entry = ? ORDER BY id DESC LIMIT -1 "
-                               "OFFSET ?"),
+    // Changes that did not alert have a bound of their own: a clock line that changes at
+    // every read must not push the alerts out.
+    if (!remove(QStringLiteral("SELECT id FROM events WHERE entry = ? AND kind <> 3 ORDER BY id "
+                               "DESC LIMIT -1 OFFSET ?"),
+                {entry, m_bounds.perEntry}, error) ||
+        !remove(QStringLiteral("SELECT id FROM events WHERE entry = ? AND kind = 3 ORDER BY id "
+                               "DESC LIMIT -1 OFFSET ?"),
                 {entry, m_bounds.perEntry}, error)) {
         return false;
     }
@@ -433,9 +440,11 @@ bool ChangeHistory::record(const ChangeRecord& change) {
         }
         Statement add(database(),
                       QStringLiteral("INSERT INTO events(kind, at, entry, summary, added, removed, "
-                                     "before_text, after_text) VALUES (0, ?, ?, ?, ?, ?, ?, ?)"),
+                                     "before_text, after_text) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                       error);
-        return add.exec({msecs(change.at), *entry, text(change.summary), text(change.added),
+        const int kind = int(change.notAlerted.isEmpty() ? StoredRecord::Kind::Change
+                                                         : StoredRecord::Kind::NotAlerted);
+        return add.exec({kind, msecs(change.at), *entry, text(change.summary), text(change.added),
                          text(change.removed), before, *after}) &&
                prune(*entry, error);
     });
@@ -517,7 +526,7 @@ std::optional<StoredRecord> ChangeHistory::load(qint64 id) {
     return record;
 }
 
-QString ChangeHistory::rowsQuery(const QString& filter, QVariantList& values) {
+QString ChangeHistory::rowsQuery(const QString& filter, QVariantList& values, bool alertsOnly) {
     QString sql = QStringLiteral(
         "SELECT e.id, e.kind, e.at, e.until, n.url, e.summary, e.added, e.removed FROM events e "
         "JOIN entries n ON n.id = e.entry");
@@ -527,8 +536,11 @@ QString ChangeHistory::rowsQuery(const QString& filter, QVariantList& values) {
         pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
         pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
         pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
-        sql += QStringLiteral(" WHERE n.url LIKE ? ESCAPE '\\' OR e.summary LIKE ? ESCAPE '\\'");
+        sql += QStringLiteral(" WHERE (n.url LIKE ? ESCAPE '\\' OR e.summary LIKE ? ESCAPE '\\')");
         values = {pattern, pattern};
+    }
+    if (alertsOnly) {
+        sql += QLatin1String(filter.isEmpty() ? " WHERE" : " AND") + QStringLiteral(" e.kind <> 3");
     }
     return sql + QStringLiteral(" ORDER BY e.at DESC, e.id DESC");
 }
@@ -557,13 +569,14 @@ HistoryRow historyRow(const QSqlRecord& query) {
     return row;
 }
 
-std::optional<QVector<HistoryRow>> ChangeHistory::rows(const QString& filter, int limit) {
+std::optional<QVector<HistoryRow>> ChangeHistory::rows(const QString& filter, int limit,
+                                                       bool alertsOnly) {
     if (!open()) {
         return std::nullopt;
     }
     QVector<HistoryRow> rows;
     QVariantList values;
-    QString sql = rowsQuery(filter, values);
+    QString sql = rowsQuery(filter, values, alertsOnly);
     if (limit >= 0) {
         sql += QStringLiteral(" LIMIT %1").arg(limit);
     }

@@ -34,6 +34,8 @@ struct ChangeRecord {
     QString summary; // the notification's line: "£10 → £12"
     QString added;   // the added words, for export
     QString removed;
+    // Why a change the page's rules keep from alerting did not alert; empty for an alert.
+    QString notAlerted;
 };
 
 // A page that could not be read for a while (while monitoring keeps watching).
@@ -46,7 +48,7 @@ struct FailureRecord {
 // A record read back in full.
 struct StoredRecord {
     // The kind column's values; a kind this version does not know reads as a change.
-    enum class Kind { Change = 0, Failure = 1, OptionsChanged = 2 };
+    enum class Kind { Change = 0, Failure = 1, OptionsChanged = 2, NotAlerted = 3 };
     Kind kind = Kind::Change;
     QDateTime at;
     std::optional<QDateTime> until; // a failure's recovery
@@ -102,10 +104,12 @@ public:
     std::optional<StoredRecord> load(qint64 id);
 
     // Newest first; `filter` is found in the address or the summary, any case; a negative
-    // limit gives all. None when the file cannot be read: problem() says why.
-    std::optional<QVector<HistoryRow>> rows(const QString& filter = {}, int limit = -1);
+    // limit gives all; alerts only leaves out the changes that did not alert. None when the
+    // file cannot be read: problem() says why.
+    std::optional<QVector<HistoryRow>> rows(const QString& filter = {}, int limit = -1,
+                                            bool alertsOnly = false);
     // The SQL of that list and its values, for a model that pages through it.
-    static QString rowsQuery(const QString& filter, QVariantList& values);
+    static QString rowsQuery(const QString& filter, QVariantList& values, bool alertsOnly = false);
 
     // Why the latest attempt could not record, or open; empty when all is well.
     QString problem() const { return m_problem; }

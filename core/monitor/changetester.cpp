@@ -1,5 +1,7 @@
 #include "core/monitor/changetester.h"
 
+#include "core/rules/linefilter.h"
+
 #include <utility>
 
 namespace orvedale {
@@ -31,15 +33,23 @@ QString ChangeTester::normalise(const QString& text, const SiteOptions& options)
 
 TestStep ChangeTester::test(const QString& text, int, const WatchedPage& page, bool keepWatching) {
     const SiteOptions& options = page.options();
+    const LineFilter ignored(options.rules.ignoreLines);
     TestStep step{TestOutcome::NoHit, page.memory, std::nullopt, {}};
+    const QString compared = ignored.compared(text);
+    if (compared.trimmed().isEmpty()) {
+        step.outcome = TestOutcome::Failed;
+        step.message = QStringLiteral("every line of the page is ignored");
+        return step;
+    }
     if (options.notifySpecificText) {
         if (options.scanText.isEmpty()) {
             step.outcome = TestOutcome::EndTick;
             step.message = QStringLiteral("You should enter some text to scan for");
             return step;
         }
-        const auto holds = [&options](const QString& read) {
-            return read.contains(options.scanText, Qt::CaseSensitive) == options.notifyIfFound;
+        const auto holds = [&](const QString& read) {
+            return ignored.compared(read).contains(options.scanText, Qt::CaseSensitive) ==
+                   options.notifyIfFound;
         };
         std::optional<QString> previous = std::exchange(step.memory.previous, text);
         // Monitoring that goes on after a hit would otherwise alert at every pass while the
@@ -51,14 +61,33 @@ TestStep ChangeTester::test(const QString& text, int, const WatchedPage& page, b
         }
         return step;
     }
-    std::optional<QString>& baseline = step.memory.baseline;
-    if (!baseline) {
-        baseline = text;
-    } else if (*baseline != text) {
-        // The change is told once: the next test compares with the text that hit.
-        step.outcome = TestOutcome::Hit;
-        step.hit = HitTexts{std::exchange(baseline, text), text};
+    // The compared text advances at every read, alert or not.
+    std::optional<QString> before = std::exchange(step.memory.baseline, text);
+    if (!before || *before == text) {
+        return step;
     }
+    step.hit = HitTexts{std::move(before), text};
+    const QString comparedBefore = ignored.compared(*step.hit->original);
+    if (comparedBefore == compared) {
+        step.outcome = TestOutcome::Quiet;
+        step.message = QStringLiteral("ignored lines only");
+        return step;
+    }
+    const AlertOn alertOn = options.rules.alertOn;
+    if (alertOn != AlertOn::AnyChange) {
+        const LineChanges lines = lineChanges(comparedBefore, compared);
+        if (alertOn == AlertOn::AddedLines && !lines.added) {
+            step.outcome = TestOutcome::Quiet;
+            step.message = QStringLiteral("only removed lines");
+            return step;
+        }
+        if (alertOn == AlertOn::RemovedLines && !lines.removed) {
+            step.outcome = TestOutcome::Quiet;
+            step.message = QStringLiteral("only added lines");
+            return step;
+        }
+    }
+    step.outcome = TestOutcome::Hit;
     return step;
 }
 

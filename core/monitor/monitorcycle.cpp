@@ -1,6 +1,7 @@
 #include "core/monitor/monitorcycle.h"
 
 #include "common/publisher.h"
+#include "core/changes/pagechange.h"
 #include "core/datetimetext.h"
 #include "core/monitor/filecheck.h"
 #include "core/monitor/pauseseconds.h"
@@ -192,7 +193,8 @@ bool MonitorCycle::checkPage(int position, int& statement) {
     m_host.setStatus(QStringLiteral(" Last Checked at \r\n  ") + dateTimeText(m_clock.now()));
 
     statement = kFetch;
-    const std::optional<FetchResult> page = fetch(entry, options);
+    QString failure;
+    const std::optional<FetchResult> page = fetch(options, failure);
     if (page && page->endTick) {
         return false;
     }
@@ -207,62 +209,120 @@ bool MonitorCycle::checkPage(int position, int& statement) {
     // An entry removed while its page was read is not tested, nor one given options that read
     // its page into another text: that text would become its baseline.
     const WatchedPage* tested = m_pages.page(entry);
-    if (text.isEmpty() || !tested || !shapeTextAlike(tested->options(), options)) {
+    if (!tested || !shapeTextAlike(tested->options(), options)) {
         return true;
     }
-    TestStep step =
-        m_services.changeTest.test(text, entry, *tested, m_host.alertOptions().keepWatching);
+    if (page && text.isEmpty() && !options.rules.removeElements.isEmpty()) {
+        failure = QStringLiteral("nothing is left of the page once its elements are removed");
+    }
+    bool goOn = true;
+    if (failure.isEmpty() && !text.isEmpty()) {
+        goOn = test(entry, options, text, failure);
+    } else if (failure.isEmpty()) {
+        noteReadable(entry, options);
+    }
+    if (!failure.isEmpty()) {
+        noteUnreadable(entry, options, failure);
+    }
+    return goOn;
+}
+
+// False when the pass ends here; `failure` says why a page whose rules find nothing to judge
+// counts as unread.
+bool MonitorCycle::test(int entry, const SiteOptions& options, const QString& text,
+                        QString& failure) {
+    TestStep step = m_services.changeTest.test(text, entry, *m_pages.page(entry),
+                                               m_host.alertOptions().keepWatching);
+    if (step.outcome == TestOutcome::Failed) {
+        failure = step.message;
+        return true;
+    }
+    noteReadable(entry, options);
     m_pages.remember(entry, std::move(step.memory));
-    if (step.outcome == TestOutcome::EndTick) {
+    switch (step.outcome) {
+    case TestOutcome::EndTick:
         showMessage(step.message);
         return false;
-    }
-    if (step.outcome == TestOutcome::Hit) {
+    case TestOutcome::Quiet:
+        recordNotAlerted(options, *step.hit, step.message);
+        return true;
+    case TestOutcome::Hit: {
         const QDateTime at = m_clock.now();
         m_pages.update(entry, [&at](WatchedPage& hit) { hit.lastHit = at; });
         m_services.alerts.raiseAlert({options, at, std::move(step.hit)});
         m_services.unreadable.entriesChanged();
+        return true;
+    }
+    case TestOutcome::NoHit:
+    case TestOutcome::Failed:
+        break;
     }
     return true;
 }
 
-// The page of an entry. Keeping watching, a page that cannot be read is no error: the entry is
-// marked, the user told after some passes, and the pass goes on (nothing to test).
-std::optional<FetchResult> MonitorCycle::fetch(int entry, const SiteOptions& options) {
+// The page of an entry. Keeping watching, a page that cannot be read is no error: `failure`
+// says why, and the pass goes on.
+std::optional<FetchResult> MonitorCycle::fetch(const SiteOptions& options, QString& failure) {
     if (!m_host.alertOptions().keepWatching) {
         return m_services.fetcher.fetch(options);
     }
     try {
-        FetchResult page = m_services.fetcher.fetch(options);
-        const WatchedPage* read = m_pages.page(entry);
-        if (read && read->unreadable) {
-            bool told = false;
-            m_pages.update(entry, [&told](WatchedPage& again) { told = noteGoodRead(again); });
-            if (told) {
-                m_services.history.recordRecovery(options, m_clock.now());
-                m_services.unreadable.tellReadableAgain(options);
-            }
-            m_services.unreadable.entriesChanged();
-        }
-        return page;
+        return m_services.fetcher.fetch(options);
     } catch (const RuntimeError& error) {
-        if (!m_pages.hasKey(entry)) {
-            return std::nullopt; // removed while its page was read
-        }
-        bool tell = false;
-        Unreadable spell;
-        m_pages.update(entry, [&](WatchedPage& failed) {
-            tell = noteFailedRead(failed, error.description(), m_clock.now());
-            spell = *failed.unreadable;
-        });
-        if (tell) {
-            // Recorded before the user is told, as a change is.
-            m_services.history.recordFailure({spell.since, options, spell.reason});
-            m_services.unreadable.tellUnreadable(options, spell);
-        }
-        m_services.unreadable.entriesChanged();
+        failure = error.description();
         return std::nullopt;
     }
+}
+
+void MonitorCycle::noteReadable(int entry, const SiteOptions& options) {
+    const WatchedPage* read = m_pages.page(entry);
+    if (!read || !read->unreadable) {
+        return;
+    }
+    bool told = false;
+    m_pages.update(entry, [&told](WatchedPage& again) { told = noteGoodRead(again); });
+    if (told) {
+        m_services.history.recordRecovery(options, m_clock.now());
+        m_services.unreadable.tellReadableAgain(options);
+    }
+    m_services.unreadable.entriesChanged();
+}
+
+// Keeping watching, the entry is marked and the user told after some passes; otherwise a page
+// that cannot be read stops monitoring, as a failed fetch does.
+void MonitorCycle::noteUnreadable(int entry, const SiteOptions& options, const QString& reason) {
+    if (!m_host.alertOptions().keepWatching) {
+        throw RuntimeError(reason);
+    }
+    if (!m_pages.hasKey(entry)) {
+        return; // removed while its page was read
+    }
+    bool tell = false;
+    Unreadable spell;
+    m_pages.update(entry, [&](WatchedPage& failed) {
+        tell = noteFailedRead(failed, reason, m_clock.now());
+        spell = *failed.unreadable;
+    });
+    if (tell) {
+        // Recorded before the user is told, as a change is.
+        m_services.history.recordFailure({spell.since, options, spell.reason});
+        m_services.unreadable.tellUnreadable(options, spell);
+    }
+    m_services.unreadable.entriesChanged();
+}
+
+void MonitorCycle::recordNotAlerted(const SiteOptions& options, const HitTexts& texts,
+                                    const QString& reason) {
+    // The whole change, ignored lines included: they are what the user may want to see here.
+    SiteOptions whole = options;
+    whole.rules.ignoreLines.clear();
+    const PageChange change = describeHit(texts, whole);
+    const QString summary = changeSummary(change);
+    const ChangedWords words = changedWords(change);
+    m_services.history.record({m_clock.now(), options, texts.original, texts.changed,
+                               QStringLiteral("Not alerted, %1").arg(reason) +
+                                   (summary.isEmpty() ? QString() : QStringLiteral(": ") + summary),
+                               words.added, words.removed, reason});
 }
 
 void MonitorCycle::reenableTimer() {

@@ -34,7 +34,7 @@ struct SiteCheckServices {
     TrayRefresh& tray;
     AlertDispatch& alerts;
     UnreadableNotices& unreadable;
-    ChangeHistory& history; // spells of pages that could not be read
+    ChangeHistory& history; // spells of pages that could not be read, changes that did not alert
 };
 
 // The monitoring clock: counts seconds while on and, when the wait is over, checks every
@@ -59,7 +59,11 @@ public:
 private:
     void runPass(int& statement);
     bool checkPage(int position, int& statement);
-    std::optional<FetchResult> fetch(int entry, const SiteOptions& options);
+    std::optional<FetchResult> fetch(const SiteOptions& options, QString& failure);
+    bool test(int entry, const SiteOptions& options, const QString& text, QString& failure);
+    void noteReadable(int entry, const SiteOptions& options);
+    void noteUnreadable(int entry, const SiteOptions& options, const QString& reason);
+    void recordNotAlerted(const SiteOptions& options, const HitTexts& texts, const QString& reason);
     void reenableTimer();
     qint64 secondsToNextWake() const;
     void showMessage(const QString& text);

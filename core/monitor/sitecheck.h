@@ -26,7 +26,9 @@ public:
     virtual FetchResult fetch(const SiteOptions& site) = 0;
 };
 
-enum class TestOutcome { NoHit, Hit, EndTick };
+// Quiet: the compared text differs, but the page's rules keep it from alerting; the change is
+// recorded. Failed: the page's rules find nothing to judge, so the read counts as failed.
+enum class TestOutcome { NoHit, Hit, EndTick, Quiet, Failed };
 
 // The texts a hit was judged on, both normalised: the one it was compared against (none in
 // scan-text mode when the position had no earlier check this run) and the one just fetched.
@@ -36,7 +38,8 @@ struct HitTexts {
 };
 
 // One test of a page's text: the outcome, what the page remembers from now on, and on a hit
-// the texts it was judged on; on EndTick the message that stops the pass.
+// (or a quiet change) the texts it was judged on. The message stops the pass on EndTick; it
+// says why on Quiet and Failed.
 struct TestStep {
     TestOutcome outcome = TestOutcome::NoHit;
     ChangeMemory memory;

@@ -18,7 +18,9 @@ void WatchedPage::setOptions(const SiteOptions& options) {
 
 bool shapeTextAlike(const SiteOptions& a, const SiteOptions& b) {
     return a.url == b.url && a.simpleScan == b.simpleScan && a.removeSpace == b.removeSpace &&
-           a.removeCarriageReturns == b.removeCarriageReturns && a.selector == b.selector;
+           a.removeCarriageReturns == b.removeCarriageReturns && a.selector == b.selector &&
+           a.rules.removeElements == b.rules.removeElements &&
+           a.rules.ignoreLines == b.rules.ignoreLines && a.rules.number == b.rules.number;
 }
 
 SiteOptions optionsOf(const LoadedSiteEntry& entry) {

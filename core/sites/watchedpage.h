@@ -12,7 +12,7 @@ namespace orvedale {
 
 // What the change test compares a page's next text with.
 struct ChangeMemory {
-    // Any change: the first text read, then the text of the latest hit.
+    // Any change: the text of the latest read.
     std::optional<QString> baseline;
     // Specific text: the text of the latest test, which a hit names as the one before.
     std::optional<QString> previous;
