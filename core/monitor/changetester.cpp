@@ -1,6 +1,7 @@
 #include "core/monitor/changetester.h"
 
 #include "core/rules/linefilter.h"
+#include "core/rules/numberreading.h"
 
 #include <utility>
 
@@ -31,16 +32,46 @@ QString ChangeTester::normalise(const QString& text, const SiteOptions& options)
     return normalisePageText(text, options.removeSpace, options.removeCarriageReturns);
 }
 
+ChangeTester::ChangeTester(QLocale locale) : m_locale(std::move(locale)) {}
+
 TestStep ChangeTester::test(const QString& text, int, const WatchedPage& page, bool keepWatching) {
     const SiteOptions& options = page.options();
     const LineFilter ignored(options.rules.ignoreLines);
-    TestStep step{TestOutcome::NoHit, page.memory, std::nullopt, {}};
     const QString compared = ignored.compared(text);
     if (compared.trimmed().isEmpty()) {
-        step.outcome = TestOutcome::Failed;
-        step.message = QStringLiteral("every line of the page is ignored");
+        return {TestOutcome::Failed, page.memory, std::nullopt,
+                QStringLiteral("every line of the page is ignored")};
+    }
+    const std::optional<NumberRule>& rule = options.rules.number;
+    std::optional<ReadNumber> number;
+    if (rule) {
+        number = readNumber(compared, *rule, m_locale);
+        if (!number) {
+            return {TestOutcome::Failed, page.memory, std::nullopt,
+                    QStringLiteral("no number found")};
+        }
+    }
+    TestStep step = testText(text, compared, ignored, page, keepWatching);
+    if (!number || step.outcome == TestOutcome::EndTick) {
         return step;
     }
+    if (step.outcome == TestOutcome::Hit) {
+        const NumberVerdict verdict = judgeNumber(*rule, *number, page.memory.number);
+        if (!verdict.alert) {
+            step.outcome = TestOutcome::Quiet;
+            step.message = verdict.reason;
+        }
+    }
+    step.memory.number =
+        advanceNumberMemory(step.memory.number, number->value, step.outcome == TestOutcome::Hit);
+    return step;
+}
+
+TestStep ChangeTester::testText(const QString& text, const QString& compared,
+                                const LineFilter& ignored, const WatchedPage& page,
+                                bool keepWatching) const {
+    const SiteOptions& options = page.options();
+    TestStep step{TestOutcome::NoHit, page.memory, std::nullopt, {}};
     if (options.notifySpecificText) {
         if (options.scanText.isEmpty()) {
             step.outcome = TestOutcome::EndTick;

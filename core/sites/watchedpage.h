@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rules/numbercondition.h"
 #include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
 
@@ -16,6 +17,8 @@ struct ChangeMemory {
     std::optional<QString> baseline;
     // Specific text: the text of the latest test, which a hit names as the one before.
     std::optional<QString> previous;
+    // The page's number rule: the number at the latest read and at the latest alert.
+    NumberMemory number;
 };
 
 // A page that could not be read at its latest passes, while monitoring keeps watching.

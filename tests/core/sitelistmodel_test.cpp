@@ -37,7 +37,7 @@ TEST(SiteListModel, AnEntryRemovedTakesAllThatWasKnownOfItsPageAlong) {
     SiteListModel model;
     model.setItems({{entryFor("http://a.test/"), true}, {entryFor("http://b.test/"), true}});
     const int a = model.keyAt(0);
-    model.remember(a, {QStringLiteral("seen"), std::nullopt});
+    model.remember(a, {QStringLiteral("seen"), std::nullopt, {}});
     model.update(a, [](WatchedPage& page) {
         noteFailedRead(page, QStringLiteral("refused"), kNoon);
         page.lastHit = kNoon;
@@ -67,7 +67,7 @@ TEST(SiteListModel, KeysStayWithTheirEntriesHoweverHigh) {
     model.append({entryFor("http://late.test/"), true});
     const int late = model.keyAt(1);
     EXPECT_GT(late, 32768);
-    model.remember(late, {QStringLiteral("late text"), std::nullopt});
+    model.remember(late, {QStringLiteral("late text"), std::nullopt, {}});
     EXPECT_EQ(model.page(late)->memory.baseline, QStringLiteral("late text"));
     EXPECT_FALSE(model.at(0).memory.baseline);
 }
@@ -198,7 +198,7 @@ TEST(SiteListModel, NewOptionsKeepThePageAndForgetItsTextOnlyWhenTheyShapeItAnew
                         {entryFor("http://b.test/"), false},
                         {entryFor("http://c.test/"), true}});
         const int b = model.keyAt(1);
-        model.remember(b, {QStringLiteral("seen"), QStringLiteral("before")});
+        model.remember(b, {QStringLiteral("seen"), QStringLiteral("before"), {}});
         model.update(b, [](WatchedPage& page) {
             noteFailedRead(page, QStringLiteral("refused"), kNoon);
             page.lastHit = kNoon;
