@@ -2,6 +2,8 @@
 
 #include "core/history/changehistory.h"
 #include "core/history/historycsv.h"
+#include "core/sites/pagetransfer.h"
+#include "core/sites/sitefile.h"
 #include "core/start/autostart.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,20 @@ int printHistory(int count) {
     return 0;
 }
 
+int transferPages(LumivarCommandLine::Action action, const QString& pageFile) {
+    const QString siteFile = SiteFile::locate(QCoreApplication::applicationDirPath());
+    const PageTransfer transfer = action == LumivarCommandLine::Action::ExportPages
+                                      ? exportPages(siteFile, pageFile)
+                                      : importPages(siteFile, pageFile);
+    for (const QString& warning : transfer.warnings) {
+        print(stderr, warning + QLatin1Char('\n'));
+    }
+    // Pages written to the standard output are not to be mixed with the summary.
+    const bool toOutput = transfer.done && pageFile != QLatin1String("-");
+    print(toOutput ? stdout : stderr, transfer.report + QLatin1Char('\n'));
+    return transfer.done ? 0 : 1;
+}
+
 } // namespace
 
 int runAtOnce(const LumivarCommandLine& commandLine) {
@@ -64,6 +80,9 @@ int runAtOnce(const LumivarCommandLine& commandLine) {
     }
     case Action::PrintHistory:
         return printHistory(commandLine.historyCount());
+    case Action::ExportPages:
+    case Action::ImportPages:
+        return transferPages(commandLine.action(), commandLine.pageFile());
     case Action::Refuse: {
         const QString name = QFileInfo(QCoreApplication::arguments().constFirst()).fileName();
         print(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for the options.\n")

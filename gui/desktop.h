@@ -17,6 +17,8 @@ public:
     // The file the user picks to save to; empty when they cancel.
     virtual QString chooseSaveFile(QWidget* parent, const QString& title,
                                    const QString& suggestedName) = 0;
+    // The file the user picks to read; empty when they cancel.
+    virtual QString chooseOpenFile(QWidget* parent, const QString& title) = 0;
 };
 
 class TrayIcon : public QObject {

@@ -3,6 +3,7 @@
 #include "gui/displaypanel.h"
 #include "gui/emailpanel.h"
 #include "gui/filepanel.h"
+#include "gui/importpreviewdialog.h"
 #include "gui/mainmenupanel.h"
 #include "gui/notificationpanel.h"
 #include "gui/pageoptionsdialog.h"
@@ -43,6 +44,10 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
         PageOptionsDialog dialog(options, m_services.messages, this);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.options()) : std::nullopt;
     };
+    m_askImport = [this](const ImportPlan& plan) {
+        ImportPreviewDialog preview(plan, this);
+        return preview.exec() == QDialog::Accepted;
+    };
     connectHandlers();
     restoreAtStart();
 }
@@ -78,6 +83,8 @@ void MainWindow::connectHandlers() {
     connect(m_sitesPanel, &SitesPanel::entryAdded, this, &MainWindow::saveSiteFile);
     connect(m_sitesPanel, &SitesPanel::removeWanted, this, &MainWindow::removeEntry);
     connect(m_sitesPanel, &SitesPanel::optionsWanted, this, &MainWindow::editEntry);
+    connect(m_sitesPanel, &SitesPanel::importWanted, this, &MainWindow::importPages);
+    connect(m_sitesPanel, &SitesPanel::exportWanted, this, &MainWindow::exportPages);
     connect(m_notification, &NotificationPanel::lowerBandToggled, this, &MainWindow::showLowerBand);
     connect(m_notification, &NotificationPanel::emailOptionsShown, this,
             [this] { setOuterSizeTwips(outerWidthTwips(), 7215); });

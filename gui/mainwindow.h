@@ -8,6 +8,7 @@
 #include "core/monitor/monitorcycle.h"
 #include "core/monitor/networkstate.h"
 #include "core/settingsstore.h"
+#include "core/sites/pageimport.h"
 #include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
 #include "core/sites/sitelistmodel.h"
@@ -115,6 +116,10 @@ public:
     using PageOptionsAsk = std::function<std::optional<SiteOptions>(const SiteOptions&)>;
     // Tests answer in place of the modal dialog.
     void setPageOptionsAsk(PageOptionsAsk ask) { m_askPageOptions = std::move(ask); }
+    // Shows what an import would do; true when the user imports the new pages.
+    using ImportAsk = std::function<bool(const ImportPlan&)>;
+    // Tests answer in place of the preview.
+    void setImportAsk(ImportAsk ask) { m_askImport = std::move(ask); }
 
     MonitorCycle& cycle() { return *m_cycle; }
     SiteListModel& sites() { return m_sites; }
@@ -142,6 +147,8 @@ private:
     void removeEntry(int position);
     void editEntry(int position);
     void sendTestEmail();
+    void importPages();
+    void exportPages();
 
     // Web display and bands
     void onShowSiteClicked();
@@ -166,6 +173,7 @@ private:
     std::unique_ptr<IntervalTimer> m_trayWait; // a start in the tray, before the tray is up
     QPointer<HistoryWindow> m_historyWindow;
     PageOptionsAsk m_askPageOptions;
+    ImportAsk m_askImport;
 
     // The frames, each laying out and storing its own controls; they keep their designer names.
     MainMenuPanel* m_mainMenu = nullptr;

@@ -1,15 +1,6 @@
 #include "gui/siteentrycheck.h"
 
 namespace orvedale {
-namespace {
-
-// The site file keeps one entry per line and its fields apart by TABs.
-bool breaksSiteEntry(const QString& text) {
-    return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) ||
-           text.contains(QLatin1Char('\r'));
-}
-
-} // namespace
 
 std::optional<QString> siteEntryProblem(const SiteOptions& options, const QString& refused,
                                         const QString& retry) {

@@ -53,6 +53,16 @@ SitesPanel::SitesPanel(SiteListModel& sites, SettingsStore& settings, MessageBox
     m_removeMenu->setObjectName(QStringLiteral("Rmenu"));
     m_removeItAction = m_removeMenu->addAction(utf8("Remove It"));
     m_removeItAction->setObjectName(QStringLiteral("RmenuData"));
+    // The row of buttons above the list is full: the list's own menu takes the page file.
+    m_removeMenu->addSeparator();
+    QAction* importAction = m_removeMenu->addAction(utf8("&Import..."));
+    importAction->setObjectName(QStringLiteral("RmenuImport"));
+    importAction->setToolTip(utf8("Add the pages of a page file or a list of addresses"));
+    connect(importAction, &QAction::triggered, this, &SitesPanel::importWanted);
+    QAction* exportAction = m_removeMenu->addAction(utf8("&Export..."));
+    exportAction->setObjectName(QStringLiteral("RmenuExport"));
+    exportAction->setToolTip(utf8("Write every page of the list, with its options, to a file"));
+    connect(exportAction, &QAction::triggered, this, &SitesPanel::exportWanted);
     connectHandlers();
 }
 

@@ -35,6 +35,9 @@ Q_SIGNALS:
     void historyClicked();
     // Page Options, a double click or Enter on the highlighted entry.
     void optionsWanted(int position);
+    // "Import..." and "Export..." of the site list's menu.
+    void importWanted();
+    void exportWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

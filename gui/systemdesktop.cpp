@@ -27,6 +27,11 @@ QString SystemDesktop::chooseSaveFile(QWidget* parent, const QString& title,
     return QFileDialog::getSaveFileName(parent, title, folder + QLatin1Char('/') + suggestedName);
 }
 
+QString SystemDesktop::chooseOpenFile(QWidget* parent, const QString& title) {
+    return QFileDialog::getOpenFileName(
+        parent, title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
 namespace {
 
 QIcon withWarningSign(const QIcon& icon) {

@@ -14,6 +14,7 @@ public:
     void exitNow() override;
     QString chooseSaveFile(QWidget* parent, const QString& title,
                            const QString& suggestedName) override;
+    QString chooseOpenFile(QWidget* parent, const QString& title) override;
 };
 
 class SystemTrayIcon final : public TrayIcon {

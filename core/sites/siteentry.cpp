@@ -1,7 +1,10 @@
 #include "core/sites/siteentry.h"
 
+#include "core/rules/rulesjson.h"
 #include "core/valueforms.h"
 
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QStringList>
 
 namespace orvedale {
@@ -34,7 +37,39 @@ QString badField(int index, const QString& value, const char* expected) {
         .arg(QLatin1String(kFieldNames[index]), value.left(40), QLatin1String(expected));
 }
 
+const QString kCannotLoad = QStringLiteral("The site entry cannot be loaded: ");
+
+// The rules field is written only when they are not the default.
+std::optional<PageRules> rulesOf(const QStringList& fields, QString& error) {
+    if (fields.size() <= kFieldCount + 1) {
+        return PageRules();
+    }
+    const QString& field = fields[kFieldCount + 1];
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(field.toUtf8(), &parseError);
+    if (!json.isObject()) {
+        error = kCannotLoad + QStringLiteral("its rules (field 11) are not a JSON object: ") +
+                (parseError.error == QJsonParseError::NoError
+                     ? QStringLiteral("\"%1\"").arg(field.left(40))
+                     : parseError.errorString());
+        return std::nullopt;
+    }
+    QStringList problems;
+    const PageRules rules = rulesFromJson(json.object(), problems);
+    if (!problems.isEmpty()) {
+        error = kCannotLoad + QStringLiteral("in its rules (field 11), ") +
+                problems.join(QStringLiteral("; "));
+        return std::nullopt;
+    }
+    return rules;
+}
+
 } // namespace
+
+bool breaksSiteEntry(const QString& text) {
+    return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) ||
+           text.contains(QLatin1Char('\r'));
+}
 
 std::optional<QString> selectorTooLong(const QString& selector) {
     if (selector.size() <= kMostSelectorChars) {
@@ -57,9 +92,15 @@ QString encodeSiteEntry(const SiteOptions& o) {
         text += kTab;
         text += field;
     }
-    if (!o.selector.isEmpty()) {
+    const bool withRules = !o.rules.isDefault();
+    if (!o.selector.isEmpty() || withRules) {
         text += kTab;
         text += o.selector;
+    }
+    if (withRules) {
+        text += kTab;
+        text +=
+            QString::fromUtf8(QJsonDocument(rulesToJson(o.rules)).toJson(QJsonDocument::Compact));
     }
     return text;
 }
@@ -116,10 +157,11 @@ LoadedSiteEntry decodeSiteEntry(const QString& text) {
     // Written only when set: an entry without it watches the whole page.
     const QString selector = fields.size() > kFieldCount ? fields[kFieldCount] : QString();
     if (const std::optional<QString> tooLong = selectorTooLong(selector)) {
-        entry.error = QStringLiteral("The site entry cannot be loaded: ") + *tooLong;
+        entry.error = kCannotLoad + *tooLong;
         return entry;
     }
     entry.selector = selector;
+    entry.rules = rulesOf(fields, entry.error);
     return entry;
 }
 

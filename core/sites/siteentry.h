@@ -30,8 +30,13 @@ constexpr int kMostSelectorChars = 4096;
 // Why a selector cannot be kept, or nothing when it can.
 std::optional<QString> selectorTooLong(const QString& selector);
 
+// The site file keeps one entry per line and its fields apart by TABs: a text field holding a
+// TAB or a line break cannot be kept.
+bool breaksSiteEntry(const QString& text);
+
 // URL, 100 blanks, then the eight option fields, all joined by TAB; a tenth field, the
-// selector, only when there is one, so that an entry without it is as it always was.
+// selector, only when there is one or rules follow; an eleventh, the rules as compact JSON,
+// only when they are not the default. An entry without either is as it always was.
 QString encodeSiteEntry(const SiteOptions& options);
 
 // An entry read field by field, the way the editor loads it: the fields before a
@@ -47,6 +52,7 @@ struct LoadedSiteEntry {
     std::optional<bool> notifyIfFound;
     std::optional<bool> notifyIfNotFound; // also absent when its field is empty
     std::optional<QString> selector;      // empty when the entry has none
+    std::optional<PageRules> rules;       // the default when the entry has none
     QString error;
 };
 

@@ -35,6 +35,7 @@ SiteOptions optionsOf(const LoadedSiteEntry& entry) {
     options.notifyIfNotFound = entry.notifyIfNotFound.value_or(false);
     options.notifyIfFound = entry.notifyIfFound.value_or(false) && !options.notifyIfNotFound;
     options.selector = entry.selector.value_or(QString());
+    options.rules = entry.rules.value_or(PageRules());
     return options;
 }
 

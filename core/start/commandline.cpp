@@ -66,7 +66,18 @@ LumivarCommandLine::LumivarCommandLine(const QStringList& arguments) {
         QStringLiteral("history"),
         QStringLiteral("Print the newest N changes of the change history, given as --history N "
                        "(20 if N is left out), and exit."));
-    m_parser.addOptions({help, version, minimized, monitor, autostart, history});
+    const QCommandLineOption exportPages(
+        QStringLiteral("export"),
+        QStringLiteral("Write every page of the site list, with its options, to FILE as a page "
+                       "file (- for the standard output), and exit."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption importPages(
+        QStringLiteral("import"),
+        QStringLiteral("Add the pages of FILE (a page file, or one address a line) that are not "
+                       "listed yet to the end of the site list, and exit."),
+        QStringLiteral("FILE"));
+    m_parser.addOptions(
+        {help, version, minimized, monitor, autostart, history, exportPages, importPages});
 
     if (!m_parser.parse(withHistorySplit(arguments))) {
         m_action = Action::Refuse;
@@ -85,6 +96,25 @@ LumivarCommandLine::LumivarCommandLine(const QStringList& arguments) {
     }
     if (m_parser.isSet(version)) {
         m_action = Action::ShowVersion;
+        return;
+    }
+    if (m_parser.isSet(exportPages) || m_parser.isSet(importPages)) {
+        const QCommandLineOption& given = m_parser.isSet(exportPages) ? exportPages : importPages;
+        const QStringList files = m_parser.values(given);
+        if (int(m_parser.isSet(exportPages)) + int(m_parser.isSet(importPages)) +
+                int(m_parser.isSet(history)) + int(m_parser.isSet(autostart)) >
+            1) {
+            m_action = Action::Refuse;
+            m_error = QStringLiteral("Only one of --export, --import, --history and --autostart "
+                                     "can be given at a time.");
+        } else if (files.size() > 1 || files.constFirst().isEmpty()) {
+            m_action = Action::Refuse;
+            m_error = QStringLiteral("--%1 takes one file, not '%2'.")
+                          .arg(given.names().constFirst(), files.join(QStringLiteral("', '")));
+        } else {
+            m_action = m_parser.isSet(exportPages) ? Action::ExportPages : Action::ImportPages;
+            m_pageFile = files.constFirst();
+        }
         return;
     }
     if (m_parser.isSet(history)) {

@@ -16,6 +16,8 @@ public:
         ShowVersion,
         SetAutostart,
         PrintHistory, // the newest historyCount() changes as text
+        ExportPages,  // the site list to pageFile() ("-": the standard output)
+        ImportPages,  // the pages of pageFile() into the site list
         Refuse,       // an unknown option or value: error() says which
     };
 
@@ -26,6 +28,7 @@ public:
     bool monitor() const { return m_monitor; }
     bool autostartOn() const { return m_autostartOn; }
     int historyCount() const { return m_historyCount; }
+    QString pageFile() const { return m_pageFile; }
     QString error() const { return m_error; }
 
     // Names the program as it was started; call it once the application object exists.
@@ -38,6 +41,7 @@ private:
     bool m_monitor = false;
     bool m_autostartOn = false;
     int m_historyCount = 20;
+    QString m_pageFile;
     QString m_error;
 };
 

@@ -1,6 +1,8 @@
 // The real Lumivar process: its command line, and one process per user.
 #include "core/datetimetext.h"
 #include "core/history/changehistory.h"
+#include "core/sites/pagefile.h"
+#include "core/sites/pageimport.h"
 #include "core/start/autostart.h"
 #include "gui/singleinstance.h"
 #include "tests/support/testhelpers.h"
@@ -111,7 +113,8 @@ TEST(LumivarCommandLine, OptionsThatEndAtOnceGiveTheirStatusAndMessageAndNoWindo
         {{s("--help")},
          0,
          s("Usage: \\S*Lumivar \\[options\\]\\n(.|\\n)*--minimized(.|\\n)*--monitor(.|\\n)*"
-           "--autostart <on\\|off>(.|\\n)*--history(.|\\n)*"),
+           "--autostart <on\\|off>(.|\\n)*--history(.|\\n)*--export <FILE>(.|\\n)*"
+           "--import <FILE>(.|\\n)*"),
          {}},
         {{s("-h")}, 0, s("Usage: (.|\\n)*"), {}},
         {{s("--bogus")}, 2, {}, s("Unknown option 'bogus'.")},
@@ -353,4 +356,116 @@ TEST_F(LaterStartOfLumivar, MonitorGivenToASecondStartSwitchesMonitoringOnInTheR
     QCoreApplication::processEvents();
     EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
     EXPECT_TRUE(window->cycle().isTimerEnabled());
+}
+
+// --export and --import on a program folder of its own, whose data.txt is the site list.
+class LumivarPages : public OneLumivarAtATime {
+protected:
+    QString siteFile() const { return QFileInfo(program).path() + s("/data.txt"); }
+    QString file(const char* name) const { return user.path("home") + QLatin1Char('/') + s(name); }
+    void write(const QString& path, const QByteArray& bytes) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    Finished runProgram(const QStringList& arguments) const {
+        QProcess process;
+        user.prepare(process, arguments, program);
+        process.start();
+        EXPECT_TRUE(process.waitForFinished(20000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+    static QVector<ListedPage> pages() {
+        QVector<ListedPage> pages(3);
+        pages[0].options.url = s("https://shop.example/item");
+        pages[0].options.selector = s("#price");
+        pages[0].options.rules.ignoreLines = {s("/\\d+ viewers/i")};
+        pages[0].options.rules.number = NumberRule{};
+        pages[1].options.url = s("http://127.0.0.1/Grüße");
+        pages[1].watched = false;
+        pages[1].options.simpleScan = true;
+        pages[2].options.url = s("file:///tmp/a.html");
+        pages[2].options.rules.alertOn = AlertOn::RemovedLines;
+        return pages;
+    }
+};
+
+TEST_F(LumivarPages, ExportThenImportIntoAnEmptyListGivesTheSameList) {
+    const QByteArray list = encodeSiteFile(siteItemsOf(pages()));
+    write(siteFile(), list);
+    const Finished exported = runProgram({s("--export"), file("pages.json")});
+    EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
+    EXPECT_EQ(exported.out, s("Exported 3 pages to %1.\n").arg(file("pages.json")));
+    EXPECT_EQ(readAll(file("pages.json")), writePageFile(pages()));
+    const Finished toOutput = runProgram({s("--export"), s("-")});
+    EXPECT_EQ(toOutput.status, 0);
+    EXPECT_EQ(toOutput.out.toUtf8(), writePageFile(pages()));
+    EXPECT_EQ(toOutput.err, s("Exported 3 pages.\n"));
+
+    write(siteFile(), "\r\n");
+    const Finished imported = runProgram({s("--import"), file("pages.json")});
+    EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, s("Imported 3 pages; 0 already listed.\n"));
+    EXPECT_EQ(readAll(siteFile()), list);
+}
+
+TEST_F(LumivarPages, ImportAddsOnlyTheNewPagesAtTheEnd) {
+    const QVector<ListedPage> listed = pages();
+    write(siteFile(), encodeSiteFile(siteItemsOf(listed.mid(0, 2))));
+    write(file("urls.txt"), "# shops\nhttps://new.test/\nhttps://shop.example/item\n");
+    write(file("pages.json"), writePageFile(listed));
+    const Finished fromList = runProgram({s("--import"), file("urls.txt")});
+    EXPECT_EQ(fromList.status, 0) << fromList.err.toStdString();
+    // The listed one has a selector and rules: the plain address is another entry.
+    EXPECT_EQ(fromList.out, s("Imported 2 pages; 0 already listed.\n"));
+    const Finished fromFile = runProgram({s("--import"), file("pages.json")});
+    EXPECT_EQ(fromFile.out, s("Imported 1 page; 2 already listed.\n"));
+
+    QVector<ListedPage> expected = listed.mid(0, 2);
+    expected << ListedPage{} << ListedPage{} << listed[2];
+    expected[2].options.url = s("https://new.test/");
+    expected[3].options.url = s("https://shop.example/item");
+    EXPECT_EQ(readAll(siteFile()), encodeSiteFile(siteItemsOf(expected)));
+}
+
+TEST_F(LumivarPages, AnImportThatCannotBeDoneWholeChangesNothing) {
+    const QByteArray list = encodeSiteFile(siteItemsOf(pages().mid(0, 1)));
+    write(siteFile(), list);
+    const struct {
+        QByteArray file;
+        const char* errorPart;
+    } cases[] = {
+        {"{\"format\": \"orvedale-pages\", \"version\": 1,\n \"pages\": [\n  {\"url\": 'a'}]}",
+         "not valid JSON at line 3, column 11"},
+        {"{\"format\": \"orvedale-pages\", \"version\": 1, \"pages\": [{\"url\": "
+         "\"https://ok.test/\"}, "
+         "{\"url\": \"https://a.test/\", \"ignoreLines\": [\"/(/\"]}]}",
+         "pages[1]: \"ignoreLines\" line 1 \"/(/\" is not a valid expression"},
+    };
+    for (const auto& c : cases) {
+        write(file("bad.json"), c.file);
+        const Finished finished = runProgram({s("--import"), file("bad.json")});
+        EXPECT_EQ(finished.status, 1);
+        EXPECT_TRUE(finished.out.isEmpty());
+        EXPECT_TRUE(finished.err.contains(s(c.errorPart))) << finished.err.toStdString();
+        EXPECT_TRUE(finished.err.contains(s("Nothing was imported.")));
+        EXPECT_EQ(readAll(siteFile()), list);
+    }
+    const Finished missing = runProgram({s("--import"), file("none.json")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(s("File not found"))) << missing.err.toStdString();
+}
+
+TEST_F(LumivarPages, WhileAnotherRunHoldsTheListImportRefusesAndExportStillReads) {
+    write(file("pages.json"), writePageFile(pages()));
+    startFirst({s("--minimized")});
+    const Finished imported = runProgram({s("--import"), file("pages.json")});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_TRUE(imported.err.contains(s("is in use by another Orvedale")))
+        << imported.err.toStdString();
+    EXPECT_EQ(readAll(siteFile()), QByteArray("\r\n"));
+    const Finished exported = runProgram({s("--export"), s("-")});
+    EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
+    EXPECT_EQ(exported.out.toUtf8(), writePageFile({}));
 }

@@ -16,7 +16,42 @@ TEST(LumivarCommandLineParse, GivesTheActionAndOptions) {
         bool autostartOn = false;
         const char* error = "";
         int historyCount = 20;
+        const char* pageFile = "";
     } cases[] = {
+        {{s("--export"), s("-")}, Action::ExportPages, false, false, false, "", 20, "-"},
+        {{s("--import=my pages.json")},
+         Action::ImportPages,
+         false,
+         false,
+         false,
+         "",
+         20,
+         "my pages.json"},
+        {{s("--import"), s("a"), s("--import"), s("b")},
+         Action::Refuse,
+         false,
+         false,
+         false,
+         "--import takes one file, not 'a', 'b'."},
+        {{s("--export"), s("")},
+         Action::Refuse,
+         false,
+         false,
+         false,
+         "--export takes one file, not ''."},
+        {{s("--export"), s("a"), s("--import"), s("b")},
+         Action::Refuse,
+         false,
+         false,
+         false,
+         "Only one of --export, --import, --history and --autostart can be given at a time."},
+        {{s("--import"), s("a"), s("--history")},
+         Action::Refuse,
+         false,
+         false,
+         false,
+         "Only one of --export, --import, --history and --autostart can be given at a time."},
+        {{s("--import")}, Action::Refuse, false, false, false, "Missing value after '--import'."},
         {{}, Action::OpenWindow},
         {{s("--minimized")}, Action::OpenWindow, true},
         {{s("--monitor")}, Action::OpenWindow, false, true},
@@ -91,6 +126,7 @@ TEST(LumivarCommandLineParse, GivesTheActionAndOptions) {
         EXPECT_EQ(line.autostartOn(), c.autostartOn);
         EXPECT_EQ(line.error(), s(c.error));
         EXPECT_EQ(line.historyCount(), c.historyCount);
+        EXPECT_EQ(line.pageFile(), QString::fromUtf8(c.pageFile));
     }
 }
 

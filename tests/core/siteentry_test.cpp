@@ -1,3 +1,4 @@
+#include "core/rules/rulesjson.h"
 #include "core/sites/siteentry.h"
 
 #include <QStringList>
@@ -135,9 +136,9 @@ TEST(SiteEntry, ABadFieldStopsTheLoadWithTheEarlierFieldsRead) {
     }
 }
 
-TEST(SiteEntry, TheTenthFieldIsTheSelectorAndLaterFieldsAreIgnored) {
+TEST(SiteEntry, TheTenthFieldIsTheSelectorAndFieldsAfterTheRulesAreIgnored) {
     const LoadedSiteEntry loaded = decodeSiteEntry(
-        joinTab({"u", "1", "1", "1", "False", "True", "t", "False", "True", "#price", "x"}));
+        joinTab({"u", "1", "1", "1", "False", "True", "t", "False", "True", "#price", "{}", "x"}));
     EXPECT_TRUE(loaded.error.isEmpty());
     EXPECT_EQ(loaded.notifyIfNotFound, true);
     EXPECT_EQ(loaded.selector, QStringLiteral("#price"));
@@ -158,4 +159,100 @@ TEST(SiteEntry, ASelectorIsWrittenOnlyWhenSetAndReadBack) {
     QStringList fields = selected.split(QLatin1Char('\t'));
     fields[7] = QStringLiteral("maybe");
     EXPECT_FALSE(decodeSiteEntry(fields.join(QLatin1Char('\t'))).selector.has_value());
+}
+
+namespace {
+
+PageRules numberRules(NumberWhen when, std::optional<double> value2) {
+    PageRules rules;
+    rules.number = NumberRule{NumberFrom::Pattern,
+                              QStringLiteral("Preis:\\s*([\\d.,]+)\t"),
+                              DecimalMark::Comma,
+                              when,
+                              -2.5,
+                              value2,
+                              NumberAgainst::PreviousCheck};
+    return rules;
+}
+
+} // namespace
+
+TEST(SiteEntry, RulesGoInAnEleventhFieldAndReadBack) {
+    PageRules lines;
+    lines.removeElements = QStringList{QStringLiteral(".ad"), QStringLiteral("#cookie\tbar")};
+    lines.ignoreLines =
+        QStringList{QStringLiteral("Updated\r\nat"), QStringLiteral("/\\d+ viewers/i"),
+                    QStringLiteral("/"), QStringLiteral("\"quoted\" \u20ac")};
+    lines.alertOn = AlertOn::RemovedLines;
+    PageRules added;
+    added.alertOn = AlertOn::AddedLines;
+    const PageRules cases[] = {lines, added, numberRules(NumberWhen::Outside, 1e9),
+                               numberRules(NumberWhen::Rose, std::nullopt)};
+    for (const QString& selector : {QString(), QStringLiteral("#price")}) {
+        for (const PageRules& rules : cases) {
+            SiteOptions options;
+            options.url = QStringLiteral("http://shop.test/");
+            options.selector = selector;
+            options.rules = rules;
+            const QString text = encodeSiteEntry(options);
+            // One line, and the selector stays the tenth field even when it is empty.
+            EXPECT_FALSE(breaksSiteEntry(text.section(QLatin1Char('\t'), 10)));
+            EXPECT_EQ(text.count(QLatin1Char('\t')), 10) << text.toStdString();
+            const LoadedSiteEntry loaded = decodeSiteEntry(text);
+            EXPECT_TRUE(loaded.error.isEmpty()) << loaded.error.toStdString();
+            EXPECT_EQ(loaded.selector, selector);
+            EXPECT_EQ(loaded.rules, rules) << text.toStdString();
+        }
+    }
+}
+
+TEST(SiteEntry, AnEntryWithoutRulesFieldHasTheDefaultRules) {
+    const QString nine = joinTab({"u", "0", "0", "0", "True", "False", "", "True", "False"});
+    for (const QString& text : {nine, QString(nine + QStringLiteral("\t#price"))}) {
+        const LoadedSiteEntry loaded = decodeSiteEntry(text);
+        EXPECT_TRUE(loaded.error.isEmpty());
+        EXPECT_EQ(loaded.rules, PageRules());
+    }
+}
+
+TEST(SiteEntry, ADamagedRulesFieldIsTheEntrysLoadError) {
+    const struct {
+        const char* field;
+        const char* errorPart;
+    } cases[] = {
+        {"", "not a JSON object"},
+        {"{\"alertOn\":\"any\"", "not a JSON object"},
+        {"[]", "not a JSON object"},
+        {"{\"alertOn\":\"sometimes\"}", "\"alertOn\" is \"sometimes\""},
+        {"{\"ignoreLines\":[\"ok\",3]}", "\"ignoreLines\" is not a list of texts"},
+        {"{\"ignoreLines\":[\"ok\",\"/(unclosed/\"]}", "\"ignoreLines\" line 2 \"/(unclosed/\""},
+        {"{\"number\":{\"when\":\"outside\",\"value\":1}}", "\"number.value2\" is needed"},
+        {"{\"number\":{\"value\":\"10\"}}", "\"number.value\" is not a number"},
+        {"{\"number\":{\"pattern\":\"(\"}}", "\"number.pattern\""},
+        {"{\"number\":{\"decimal\":\";\"}}", "\"number.decimal\""},
+        {"{\"number\":7}", "\"number\" is neither null nor an object"},
+    };
+    const QString nine = joinTab({"u", "0", "0", "0", "True", "False", "", "True", "False"});
+    for (const auto& c : cases) {
+        const LoadedSiteEntry loaded =
+            decodeSiteEntry(nine + QStringLiteral("\t#price\t") + QString::fromUtf8(c.field));
+        EXPECT_TRUE(loaded.error.startsWith(QLatin1String("The site entry cannot be loaded: ")))
+            << c.field;
+        EXPECT_TRUE(loaded.error.contains(QString::fromUtf8(c.errorPart)))
+            << loaded.error.toStdString();
+        EXPECT_EQ(loaded.selector, QStringLiteral("#price"));
+        EXPECT_FALSE(loaded.rules.has_value());
+    }
+}
+
+TEST(RulesJson, MissingKeysTakeTheirDefaultsAndOthersAreNotRead) {
+    QStringList problems;
+    EXPECT_EQ(rulesFromJson(QJsonObject{{QStringLiteral("later"), 1}}, problems), PageRules());
+    const PageRules number = rulesFromJson(
+        QJsonObject{{QStringLiteral("number"), QJsonObject{{QStringLiteral("when"), "rose"}}}},
+        problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    NumberRule rose;
+    rose.when = NumberWhen::Rose;
+    EXPECT_EQ(number.number, rose);
 }

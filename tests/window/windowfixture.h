@@ -80,8 +80,10 @@ public:
     void openInBrowser(const QString& address) override { opened << address; }
     void exitNow() override { ++exits; }
     QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return saveTo; }
+    QString chooseOpenFile(QWidget*, const QString&) override { return openFrom; }
     QStringList opened;
-    QString saveTo; // what the user picks when asked where to save
+    QString saveTo;   // what the user picks when asked where to save
+    QString openFrom; // what the user picks when asked what to read
     int exits = 0;
 };
 

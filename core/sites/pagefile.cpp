@@ -1,0 +1,289 @@
+#include "core/sites/pagefile.h"
+
+#include "core/rules/rulesjson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace orvedale {
+namespace {
+
+const QString kFormat = QStringLiteral("orvedale-pages");
+constexpr int kVersion = 1;
+
+const QStringList kPageKeys = {
+    QStringLiteral("url"),
+    QStringLiteral("watched"),
+    QStringLiteral("read"),
+    QStringLiteral("test"),
+    QStringLiteral("text"),
+    QStringLiteral("removeSpaces"),
+    QStringLiteral("removeLineBreaks"),
+    QStringLiteral("selector"),
+};
+
+// One value on one line; the keys of an object in the order given.
+QByteArray inlineJson(const QJsonValue& value, const QStringList& order = {}) {
+    QByteArrayList parts;
+    if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray()) {
+            parts << inlineJson(item);
+        }
+        return '[' + parts.join(", ") + ']';
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (const QString& key : order) {
+            parts << inlineJson(key) + ": " + inlineJson(object.value(key));
+        }
+        return '{' + parts.join(", ") + '}';
+    }
+    const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return text.mid(1, text.size() - 2);
+}
+
+QString testOf(const SiteOptions& o) {
+    if (!o.notifySpecificText) {
+        return QStringLiteral("any");
+    }
+    return o.notifyIfNotFound ? QStringLiteral("not-found") : QStringLiteral("found");
+}
+
+QByteArray pageJson(const ListedPage& page) {
+    const SiteOptions& o = page.options;
+    const QJsonObject rules = rulesToJson(o.rules);
+    const QJsonObject fields = {
+        {QStringLiteral("url"), o.url},
+        {QStringLiteral("watched"), page.watched},
+        {QStringLiteral("read"),
+         o.simpleScan ? QStringLiteral("simple") : QStringLiteral("browser")},
+        {QStringLiteral("test"), testOf(o)},
+        {QStringLiteral("text"), o.scanText},
+        {QStringLiteral("removeSpaces"), o.removeSpace},
+        {QStringLiteral("removeLineBreaks"), o.removeCarriageReturns},
+        {QStringLiteral("selector"), o.selector},
+    };
+    QByteArrayList lines;
+    for (const QString& key : kPageKeys) {
+        lines << inlineJson(key) + ": " + inlineJson(fields.value(key));
+    }
+    for (const QString& key : ruleKeys()) {
+        lines << inlineJson(key) + ": " + inlineJson(rules.value(key), numberRuleKeys());
+    }
+    return "        {\n            " + lines.join(",\n            ") + "\n        }";
+}
+
+QString quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Reads one page; the problems that refuse it, and the keys left out, are added.
+ListedPage pageFrom(const QJsonObject& json, const QString& where, QStringList& problems,
+                    QStringList& warnings) {
+    ListedPage page;
+    SiteOptions& o = page.options;
+    auto text = [&](const char* key, QString& target) {
+        const QJsonValue value = json.value(QLatin1String(key));
+        if (value.isString()) {
+            target = value.toString();
+        } else if (!value.isUndefined()) {
+            problems << QStringLiteral("%1 is not a text").arg(quoted(QLatin1String(key)));
+        }
+    };
+    auto truth = [&](const char* key, bool& target) {
+        const QJsonValue value = json.value(QLatin1String(key));
+        if (value.isBool()) {
+            target = value.toBool();
+        } else if (!value.isUndefined()) {
+            problems
+                << QStringLiteral("%1 is neither true nor false").arg(quoted(QLatin1String(key)));
+        }
+    };
+    // The index of the value among `names`; the first when the key is missing or wrong.
+    auto choice = [&](const char* key, std::initializer_list<const char*> names) {
+        const QJsonValue value = json.value(QLatin1String(key));
+        if (value.isUndefined()) {
+            return 0;
+        }
+        QStringList allowed;
+        for (const char* name : names) {
+            if (value.toString() == QLatin1String(name)) {
+                return int(allowed.size());
+            }
+            allowed << quoted(QLatin1String(name));
+        }
+        const QString last = allowed.takeLast();
+        problems << QStringLiteral("%1 is %2, not %3 or %4")
+                        .arg(quoted(QLatin1String(key)),
+                             value.isString() ? quoted(value.toString().left(40))
+                                              : QStringLiteral("not a text"),
+                             allowed.join(QStringLiteral(", ")), last);
+        return 0;
+    };
+
+    text("url", o.url);
+    truth("watched", page.watched);
+    o.simpleScan = choice("read", {"browser", "simple"}) == 1;
+    const int test = choice("test", {"any", "found", "not-found"});
+    o.notifyAnyChange = test == 0;
+    o.notifySpecificText = test != 0;
+    o.notifyIfFound = test != 2;
+    o.notifyIfNotFound = test == 2;
+    text("text", o.scanText);
+    truth("removeSpaces", o.removeSpace);
+    truth("removeLineBreaks", o.removeCarriageReturns);
+    text("selector", o.selector);
+    o.rules = rulesFromJson(json, problems);
+
+    if (o.url.trimmed().isEmpty()) {
+        problems << QStringLiteral("\"url\" is missing or empty");
+    }
+    for (const char* key : {"url", "text", "selector"}) {
+        if (breaksSiteEntry(json.value(QLatin1String(key)).toString())) {
+            problems << QStringLiteral("%1 holds a TAB or a line break, which the site list "
+                                       "cannot keep")
+                            .arg(quoted(QLatin1String(key)));
+        }
+    }
+    if (const std::optional<QString> tooLong = selectorTooLong(o.selector)) {
+        problems << *tooLong;
+    }
+
+    for (const QString& key : json.keys()) {
+        if (!kPageKeys.contains(key) && !ruleKeys().contains(key)) {
+            warnings << QStringLiteral("%1: the key %2 is not known and was left out.")
+                            .arg(where, quoted(key));
+        }
+    }
+    const QJsonValue number = json.value(QLatin1String("number"));
+    for (const QString& key : number.toObject().keys()) {
+        if (!numberRuleKeys().contains(key)) {
+            warnings << QStringLiteral("%1: the key \"number.%2\" is not known and was left out.")
+                            .arg(where, key);
+        }
+    }
+    return page;
+}
+
+QString lineAndColumn(QByteArrayView bytes, qsizetype offset) {
+    const QByteArrayView before = bytes.first(std::clamp<qsizetype>(offset, 0, bytes.size()));
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    return QStringLiteral("line %1, column %2")
+        .arg(std::count(before.begin(), before.end(), '\n') + 1)
+        .arg(QString::fromUtf8(before.sliced(lineStart)).size() + 1);
+}
+
+PageFileRead readAddressList(QByteArrayView bytes) {
+    PageFileRead read;
+    if (!bytes.isValidUtf8()) {
+        read.error = QStringLiteral("The file is neither a page file nor a list of addresses in "
+                                    "UTF-8.");
+        return read;
+    }
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        if (breaksSiteEntry(line)) {
+            read.refused.append({int(i + 1), QStringLiteral("line %1: the address holds a TAB, "
+                                                            "which the site list cannot keep")
+                                                 .arg(i + 1)});
+            continue;
+        }
+        ListedPage page;
+        page.options.url = line;
+        read.pages.append(page);
+    }
+    return read;
+}
+
+PageFileRead readPageList(QByteArrayView bytes) {
+    PageFileRead read;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        read.error = QStringLiteral("The page file is not valid JSON at %1: %2.")
+                         .arg(lineAndColumn(bytes, parseError.offset), parseError.errorString());
+        return read;
+    }
+    const QJsonObject top = document.object();
+    if (top.value(QLatin1String("format")).toString() != kFormat) {
+        read.error = QStringLiteral("The file is not a page file: it does not begin with "
+                                    "\"format\": \"%1\".")
+                         .arg(kFormat);
+        return read;
+    }
+    const QJsonValue version = top.value(QLatin1String("version"));
+    if (version.toInt(-1) != kVersion) {
+        read.error = QStringLiteral("The page file is of version %1; this Orvedale reads "
+                                    "version %2.")
+                         .arg(QString::fromUtf8(inlineJson(version)))
+                         .arg(kVersion);
+        return read;
+    }
+    const QJsonValue pages = top.value(QLatin1String("pages"));
+    if (!pages.isArray()) {
+        read.error = QStringLiteral("The page file's \"pages\" is not a list.");
+        return read;
+    }
+    for (const QString& key : top.keys()) {
+        if (key != QLatin1String("format") && key != QLatin1String("version") &&
+            key != QLatin1String("pages")) {
+            read.warnings
+                << QStringLiteral("The key %1 is not known and was left out.").arg(quoted(key));
+        }
+    }
+    const QJsonArray array = pages.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString where = QStringLiteral("pages[%1]").arg(i);
+        QStringList problems;
+        if (!array[i].isObject()) {
+            read.refused.append({int(i), where + QStringLiteral(": not an object")});
+            continue;
+        }
+        const ListedPage page = pageFrom(array[i].toObject(), where, problems, read.warnings);
+        if (problems.isEmpty()) {
+            read.pages.append(page);
+        } else {
+            read.refused.append(
+                {int(i), where + QStringLiteral(": ") + problems.join(QStringLiteral("; "))});
+        }
+    }
+    return read;
+}
+
+} // namespace
+
+QByteArray writePageFile(const QVector<ListedPage>& pages) {
+    QByteArrayList entries;
+    for (const ListedPage& page : pages) {
+        entries << pageJson(page);
+    }
+    const QByteArray list =
+        pages.isEmpty() ? QByteArray("[]") : "[\n" + entries.join(",\n") + "\n    ]";
+    return "{\n    \"format\": " + inlineJson(kFormat) +
+           ",\n    \"version\": " + QByteArray::number(kVersion) + ",\n    \"pages\": " + list +
+           "\n}\n";
+}
+
+PageFileRead readPageFile(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes = bytes.sliced(3);
+    }
+    const auto first = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+        return c != ' ' && c != '\t' && c != '\r' && c != '\n';
+    });
+    if (first != bytes.end() && (*first == '{' || *first == '[')) {
+        return readPageList(bytes);
+    }
+    return readAddressList(bytes);
+}
+
+} // namespace orvedale
