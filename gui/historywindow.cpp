@@ -4,6 +4,7 @@
 #include "core/datetimetext.h"
 #include "core/history/historycsv.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -51,6 +52,12 @@ HistoryWindow::HistoryWindow(ChangeHistory& history, SettingsStore& settings, De
     m_filterBox->setPlaceholderText(QStringLiteral("a word of the address or the summary"));
     m_filterBox->setClearButtonEnabled(true);
     filterLabel->setBuddy(m_filterBox);
+    m_alertsOnlyBox = new QCheckBox(QStringLiteral("&Alerts only"), this);
+    m_alertsOnlyBox->setObjectName(QStringLiteral("HistoryAlertsOnly"));
+    m_alertsOnlyBox->setAccessibleName(QStringLiteral("Alerts only"));
+    m_alertsOnlyBox->setToolTip(
+        QStringLiteral("Leave out the changes that the page's rules kept from alerting"));
+    m_alertsOnlyBox->setChecked(m_model.alertsOnly());
 
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("HistoryList"));
@@ -95,6 +102,7 @@ HistoryWindow::HistoryWindow(ChangeHistory& history, SettingsStore& settings, De
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(m_filterBox, 1);
+    filterRow->addWidget(m_alertsOnlyBox);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_problem);
     layout->addLayout(filterRow);
@@ -103,6 +111,10 @@ HistoryWindow::HistoryWindow(ChangeHistory& history, SettingsStore& settings, De
 
     connect(m_filterBox, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_model.setFilter(text);
+        selectNewest();
+    });
+    connect(m_alertsOnlyBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_model.setAlertsOnly(on);
         selectNewest();
     });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -191,8 +203,12 @@ void HistoryWindow::showSelected() {
                          record->summary);
         return;
     }
+    SiteOptions shaped = record->entry;
+    if (record->kind == StoredRecord::Kind::NotAlerted) {
+        shaped.rules.ignoreLines.clear(); // the change was kept for what the alert leaves out
+    }
     const PageChange change =
-        describeHit({record->remembered, record->read.value_or(QString())}, record->entry);
+        describeHit({record->remembered, record->read.value_or(QString())}, shaped);
     m_view->showChange(record->entry.url, dateTimeText(record->at), change);
 }
 
@@ -202,7 +218,8 @@ void HistoryWindow::exportList() {
     if (path.isEmpty()) {
         return;
     }
-    const std::optional<QVector<HistoryRow>> rows = m_history.rows(m_model.filter());
+    const std::optional<QVector<HistoryRow>> rows =
+        m_history.rows(m_model.filter(), -1, m_model.alertsOnly());
     const std::optional<QString> failure =
         rows ? writeHistoryCsv(path, *rows) : std::optional<QString>(m_history.problem());
     if (failure) {

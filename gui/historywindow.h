@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,7 @@ public:
     void selectNewest();
 
     QLineEdit* filterBox() const { return m_filterBox; }
+    QCheckBox* alertsOnlyBox() const { return m_alertsOnlyBox; }
     QTableView* list() const { return m_list; }
     ChangeView* view() const { return m_view; }
     HistoryListModel& model() { return m_model; }
@@ -50,6 +52,7 @@ private:
     HistoryListModel m_model;
     QLabel* m_problem = nullptr;
     QLineEdit* m_filterBox = nullptr;
+    QCheckBox* m_alertsOnlyBox = nullptr;
     QTableView* m_list = nullptr;
     ChangeView* m_view = nullptr;
     QPushButton* m_exportButton = nullptr;

@@ -1,5 +1,7 @@
 #include "core/changes/pagechange.h"
 
+#include "core/rules/linefilter.h"
+
 #include <QStringList>
 
 namespace orvedale {
@@ -78,22 +80,27 @@ HunkText textOf(const DiffHunk& hunk) {
 PageChange describeHit(const HitTexts& hit, const SiteOptions& options, const DiffBudget& budget) {
     PageChange change;
     change.scanText = options.scanText;
-    if (hit.original && *hit.original != hit.changed) {
-        change.diff = diffTexts(*hit.original, hit.changed, budget);
-        return change;
+    // What the user chose to ignore is left out of what the alert tells.
+    const LineFilter ignored(options.rules.ignoreLines);
+    const QString changed = ignored.compared(hit.changed);
+    if (hit.original) {
+        const QString original = ignored.compared(*hit.original);
+        if (original != changed) {
+            change.diff = diffTexts(original, changed, budget);
+            return change;
+        }
     }
     if (!options.notifySpecificText) {
         return change; // nothing differs: an empty difference
     }
-    const qsizetype found = options.scanText.isEmpty()
-                                ? -1
-                                : hit.changed.indexOf(options.scanText, 0, Qt::CaseSensitive);
+    const qsizetype found =
+        options.scanText.isEmpty() ? -1 : changed.indexOf(options.scanText, 0, Qt::CaseSensitive);
     if (found < 0) {
         change.kind = PageChange::Kind::TextMissing;
         return change;
     }
     change.kind = PageChange::Kind::TextFound;
-    const QStringView page(hit.changed);
+    const QStringView page(changed);
     change.before = lastWords(page.first(found), kContextWords);
     change.after = firstWords(page.sliced(found + options.scanText.size()), kContextWords);
     return change;

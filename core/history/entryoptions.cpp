@@ -1,5 +1,7 @@
 #include "core/history/entryoptions.h"
 
+#include "core/rules/rulesjson.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -30,6 +32,8 @@ const Text kTexts[] = {
     {"selector", &SiteOptions::selector},
 };
 
+const char* const kRules = "rules";
+
 } // namespace
 
 // QJsonObject keeps its keys sorted, so the text does not depend on the order above.
@@ -40,6 +44,10 @@ QString entryOptionsText(const SiteOptions& options) {
     }
     for (const Text& text : kTexts) {
         object.insert(QLatin1String(text.key), options.*text.member);
+    }
+    // Only when set, so that an entry without rules keeps the one row it has.
+    if (!options.rules.isDefault()) {
+        object.insert(QLatin1String(kRules), rulesToJson(options.rules));
     }
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -54,6 +62,8 @@ SiteOptions entryOptions(const QString& url, const QString& text) {
     for (const Text& text : kTexts) {
         options.*text.member = object.value(QLatin1String(text.key)).toString(options.*text.member);
     }
+    QStringList problems; // a rule this version cannot read: the record still shows
+    options.rules = rulesFromJson(object.value(QLatin1String(kRules)).toObject(), problems);
     return options;
 }
 

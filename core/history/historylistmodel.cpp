@@ -17,6 +17,11 @@ void HistoryListModel::setFilter(const QString& text) {
     refresh();
 }
 
+void HistoryListModel::setAlertsOnly(bool alertsOnly) {
+    m_alertsOnly = alertsOnly;
+    refresh();
+}
+
 void HistoryListModel::refresh() {
     if (!m_history.open()) {
         clear();
@@ -24,7 +29,7 @@ void HistoryListModel::refresh() {
     }
     QVariantList values;
     QSqlQuery query(m_history.database());
-    query.prepare(ChangeHistory::rowsQuery(m_filter, values));
+    query.prepare(ChangeHistory::rowsQuery(m_filter, values, m_alertsOnly));
     for (int i = 0; i < values.size(); ++i) {
         query.bindValue(i, values[i]);
     }

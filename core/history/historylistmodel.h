@@ -18,6 +18,9 @@ public:
     // Only the records whose address or summary holds the text, any case.
     void setFilter(const QString& text);
     QString filter() const { return m_filter; }
+    // Leaves out the changes that did not alert.
+    void setAlertsOnly(bool alertsOnly);
+    bool alertsOnly() const { return m_alertsOnly; }
     // Reads the list again, as after a new record.
     void refresh();
 
@@ -33,6 +36,7 @@ public:
 private:
     ChangeHistory& m_history;
     QString m_filter;
+    bool m_alertsOnly = true;
 };
 
 } // namespace orvedale
