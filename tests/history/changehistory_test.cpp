@@ -380,6 +380,34 @@ TEST(ChangeHistory, OptionsChangedIsAMarkerRowThatCountsTowardsTheBound) {
     EXPECT_EQ(history.rows(QStringLiteral("options"))->size(), 1);
 }
 
+TEST(ChangeHistory, ChangesThatDidNotAlertHaveABoundOfTheirOwnAndAFilter) {
+    QTemporaryDir dir;
+    ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")), {3, 256LL * 1024 * 1024});
+    const QString url = QStringLiteral("http://127.0.0.1/a");
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(history.record(change(url, n)));
+    }
+    // A clock line that changes at every read must not push the alerts out.
+    for (int n = 3; n <= 10; ++n) {
+        ChangeRecord quiet = change(url, n);
+        quiet.notAlerted = QStringLiteral("ignored lines only");
+        quiet.summary = QStringLiteral("Not alerted, ignored lines only");
+        ASSERT_TRUE(history.record(quiet));
+    }
+    const std::optional<QVector<HistoryRow>> all = history.rows();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 5);
+    EXPECT_EQ(all->first().kind, StoredRecord::Kind::NotAlerted);
+    EXPECT_EQ(all->at(2).summary, QStringLiteral("Not alerted, ignored lines only"));
+    const std::optional<QVector<HistoryRow>> alerts = history.rows({}, -1, true);
+    ASSERT_TRUE(alerts);
+    ASSERT_EQ(alerts->size(), 2);
+    EXPECT_EQ(alerts->first().summary, QStringLiteral("1 → 2"));
+    EXPECT_EQ(history.rows(QStringLiteral("ignored"), -1, true)->size(), 0);
+    EXPECT_EQ(history.rows(QStringLiteral("ignored"), -1, false)->size(), 3);
+    EXPECT_EQ(history.load(eventIds(history).constLast())->kind, StoredRecord::Kind::NotAlerted);
+}
+
 TEST(ChangeHistory, AKindOfALaterVersionReadsAsAChange) {
     QTemporaryDir dir;
     ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
