@@ -40,8 +40,11 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
     buildLayout();
     m_sites.setProblemDecoration(QIcon::fromTheme(
         QStringLiteral("dialog-warning"), style()->standardIcon(QStyle::SP_MessageBoxWarning)));
-    m_askPageOptions = [this](const SiteOptions& options) -> std::optional<SiteOptions> {
-        PageOptionsDialog dialog(options, m_services.messages, this);
+    m_askPageOptions = [this](const WatchedPage& page) -> std::optional<SiteOptions> {
+        const ChangeMemory& memory = page.memory;
+        PageOptionsDialog dialog(page.options(),
+                                 memory.baseline ? memory.baseline : memory.previous,
+                                 m_services.messages, this);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.options()) : std::nullopt;
     };
     m_askImport = [this](const ImportPlan& plan) {
@@ -131,7 +134,7 @@ void MainWindow::removeEntry(int position) {
 
 void MainWindow::editEntry(int position) {
     const int key = m_sites.keyAt(position);
-    const std::optional<SiteOptions> edited = m_askPageOptions(m_sites.at(position).options());
+    const std::optional<SiteOptions> edited = m_askPageOptions(m_sites.at(position));
     // Monitoring goes on while the dialog is up: the entry is found again by its key.
     position = m_sites.positionOf(key);
     if (!edited || position < 0 || encodeSiteEntry(*edited) == m_sites.at(position).item().text) {

@@ -113,7 +113,7 @@ public:
     void switchMonitoringOn();
 
     // Shows an entry's options to edit; the edited ones, or none when nothing is to change.
-    using PageOptionsAsk = std::function<std::optional<SiteOptions>(const SiteOptions&)>;
+    using PageOptionsAsk = std::function<std::optional<SiteOptions>(const WatchedPage&)>;
     // Tests answer in place of the modal dialog.
     void setPageOptionsAsk(PageOptionsAsk ask) { m_askPageOptions = std::move(ask); }
     // Shows what an import would do; true when the user imports the new pages.

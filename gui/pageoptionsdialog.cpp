@@ -1,5 +1,7 @@
 #include "gui/pageoptionsdialog.h"
 
+#include "gui/formrows.h"
+#include "gui/pagerulesform.h"
 #include "gui/siteentrycheck.h"
 #include "gui/twipslayout.h"
 #include "gui/usermessage.h"
@@ -19,38 +21,20 @@
 namespace orvedale {
 namespace {
 
-// Its caption without the colon names a control for screen readers.
-template <class Widget> Widget* named(Widget* widget, const QString& caption) {
-    QString name = caption;
-    name.remove(QLatin1Char('&'));
-    if (name.endsWith(QLatin1Char(':'))) {
-        name.chop(1);
-    }
-    widget->setAccessibleName(name);
-    return widget;
-}
-
-template <class Widget> Widget* captioned(const char* caption, QWidget* parent) {
-    return named(new Widget(utf8(caption), parent), utf8(caption));
-}
-
 // A text box with its label, which Alt and the underlined letter reach. An entry's text is
 // kept whole, however long.
 QLineEdit* textRow(QFormLayout* form, const char* caption, QWidget* parent) {
-    auto* box = named(new QLineEdit(parent), utf8(caption));
+    auto* box = labelledRow(form, caption, new QLineEdit(parent));
     box->setMaxLength(std::numeric_limits<int>::max());
     // Wide enough to read an address at a glance.
     box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 60);
-    auto* label = named(new QLabel(utf8(caption), parent), utf8(caption));
-    label->setBuddy(box);
-    form->addRow(label, box);
     return box;
 }
 
 } // namespace
 
-PageOptionsDialog::PageOptionsDialog(const SiteOptions& options, MessageBoxes& messages,
-                                     QWidget* parent)
+PageOptionsDialog::PageOptionsDialog(const SiteOptions& options, std::optional<QString> latestText,
+                                     MessageBoxes& messages, QWidget* parent)
     : QDialog(parent), m_messages(messages) {
     setObjectName(QStringLiteral("FormPageOptions"));
     setWindowTitle(utf8("Page Options"));
@@ -97,8 +81,11 @@ PageOptionsDialog::PageOptionsDialog(const SiteOptions& options, MessageBoxes& m
     connect(buttons, &QDialogButtonBox::accepted, this, &PageOptionsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PageOptionsDialog::reject);
 
+    m_rulesForm = new PageRulesForm(options.rules, std::move(latestText), this);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(m_rulesForm);
     layout->addWidget(buttons);
 
     m_urlBox->setText(options.url);
@@ -112,10 +99,13 @@ PageOptionsDialog::PageOptionsDialog(const SiteOptions& options, MessageBoxes& m
 
     // As in the editor: the raw fetch has no document to select from, and the text and its
     // test belong to specific text.
-    connect(m_simpleScanBox, &QCheckBox::toggled, m_selectorBox,
-            [this](bool simple) { m_selectorBox->setEnabled(!simple); });
+    connect(m_simpleScanBox, &QCheckBox::toggled, this, [this](bool simple) {
+        m_selectorBox->setEnabled(!simple);
+        m_rulesForm->setSimpleScan(simple);
+    });
     connect(m_specificTextButton, &QRadioButton::toggled, this, &PageOptionsDialog::showScanMode);
     m_selectorBox->setEnabled(!options.simpleScan);
+    m_rulesForm->setSimpleScan(options.simpleScan);
     showScanMode();
     m_urlBox->setFocus();
 }
@@ -139,10 +129,17 @@ SiteOptions PageOptionsDialog::options() const {
     options.notifyIfFound = m_notifyIfFoundButton->isChecked();
     options.notifyIfNotFound = m_notifyIfNotFoundButton->isChecked();
     options.selector = m_selectorBox->text();
+    options.rules = m_rulesForm->rules().rules;
     return options;
 }
 
 void PageOptionsDialog::accept() {
+    // An expression that cannot run is refused here, never skipped at a read.
+    const QString rulesProblem = m_rulesForm->rules().problem;
+    if (!rulesProblem.isEmpty()) {
+        showUserMessage(m_messages, QStringLiteral("The options were not saved: ") + rulesProblem);
+        return;
+    }
     if (const std::optional<QString> problem =
             siteEntryProblem(options(), QStringLiteral("The options were not saved"),
                              QStringLiteral("save again"))) {

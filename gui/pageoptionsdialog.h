@@ -5,18 +5,24 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
 namespace orvedale {
 
+class PageRulesForm;
+
 // Page Options: every option of one listed entry, to edit in place. Save keeps only what the
 // site list can keep.
 class PageOptionsDialog final : public QDialog {
     Q_OBJECT
 public:
-    PageOptionsDialog(const SiteOptions& options, MessageBoxes& messages, QWidget* parent);
+    // `latestText`: the page's text at its latest read, for what its number rule reads.
+    PageOptionsDialog(const SiteOptions& options, std::optional<QString> latestText,
+                      MessageBoxes& messages, QWidget* parent);
 
     SiteOptions options() const;
 
@@ -37,6 +43,7 @@ private:
     QCheckBox* m_removeSpaceBox = nullptr;
     QCheckBox* m_removeCarriageReturnsBox = nullptr;
     QLineEdit* m_selectorBox = nullptr;
+    PageRulesForm* m_rulesForm = nullptr;
 };
 
 } // namespace orvedale

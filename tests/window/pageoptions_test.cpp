@@ -6,9 +6,12 @@
 #include "tests/window/windowfixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -30,8 +33,8 @@ protected:
         writeSettings({{s("TextWhen"), s("60")}, {s("c2"), s("0")}});
         fetcher.onFetch = [this](int) { fetcher.text = pages.value(fetcher.calls.back().url); };
         startWindow(nullptr, &tester);
-        window->setPageOptionsAsk([this](const SiteOptions& options) {
-            asked.push_back(options);
+        window->setPageOptionsAsk([this](const WatchedPage& page) {
+            asked.push_back(page.options());
             return answer;
         });
         window->show();
@@ -217,6 +220,14 @@ SiteOptions pageOptions() {
     options.notifyIfNotFound = true;
     options.removeCarriageReturns = true;
     options.selector = s("#stock");
+    options.rules.removeElements = {s(".ad"), s("#clock")};
+    options.rules.ignoreLines = {s("Updated"), s("/\\d+ viewers/i")};
+    options.rules.alertOn = AlertOn::AddedLines;
+    NumberRule number;
+    number.when = NumberWhen::ChangedByPercent;
+    number.value = 5;
+    number.against = NumberAgainst::PreviousCheck;
+    options.rules.number = number;
     return options;
 }
 
@@ -234,7 +245,7 @@ template <class Widget> Widget* named(QWidget& dialog, const char* name) {
 
 TEST(PageOptionsDialog, ShowsEveryOptionAndGivesBackWhatWasSet) {
     FakeMessageBoxes messages;
-    PageOptionsDialog dialog(pageOptions(), messages, nullptr);
+    PageOptionsDialog dialog(pageOptions(), std::nullopt, messages, nullptr);
     EXPECT_EQ(encodeSiteEntry(dialog.options()), encodeSiteEntry(pageOptions()));
 
     named<QLineEdit>(dialog, "Site URL to Monitor")->setText(s("http://shop.test/other"));
@@ -259,7 +270,80 @@ TEST(PageOptionsDialog, ShowsEveryOptionAndGivesBackWhatWasSet) {
     expected.scanText = s("back");
     expected.removeSpace = true;
     expected.selector = s(".a");
+    expected.rules = pageOptions().rules; // kept as they were
     EXPECT_EQ(encodeSiteEntry(dialog.options()), encodeSiteEntry(expected));
+}
+
+TEST(PageOptionsDialog, EditsTheRulesAndShowsWhatTheLatestTextReadsAs) {
+    FakeMessageBoxes messages;
+    PageOptionsDialog dialog(pageOptions(), s("Updated 12:03\nPrice: CHF 1'234.50\n7 viewers"),
+                             messages, nullptr);
+    dialog.show();
+    QLabel* readsAs = dialog.findChild<QLabel*>(s("LabelReadsAs"));
+    ASSERT_NE(readsAs, nullptr);
+    EXPECT_EQ(readsAs->text(), s("reads as 1234.5"));
+
+    // Reading the number from an expression: its first group.
+    named<QComboBox>(dialog, "Number from")->setCurrentIndex(1);
+    named<QLineEdit>(dialog, "Expression")->setText(s("(\\d+) viewers"));
+    EXPECT_EQ(readsAs->text(), s("no number found")); // the viewers line is ignored
+    named<QPlainTextEdit>(dialog, "Ignore lines")->setPlainText(s("Updated"));
+    EXPECT_EQ(readsAs->text(), s("reads as 7"));
+    named<QComboBox>(dialog, "Alert when")->setCurrentIndex(int(NumberWhen::Outside));
+    named<QLineEdit>(dialog, "Value")->setText(s("2,5"));
+    named<QLineEdit>(dialog, "Range end")->setText(s("9"));
+    named<QComboBox>(dialog, "Alert on")->setCurrentIndex(int(AlertOn::RemovedLines));
+    named<QPlainTextEdit>(dialog, "Remove elements")->setPlainText(s(".ad\n\n  \n.banner"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    const PageRules rules = dialog.options().rules;
+    EXPECT_EQ(rules.removeElements, QStringList({s(".ad"), s(".banner")}));
+    EXPECT_EQ(rules.ignoreLines, QStringList({s("Updated")}));
+    EXPECT_EQ(rules.alertOn, AlertOn::RemovedLines);
+    ASSERT_TRUE(rules.number);
+    EXPECT_EQ(rules.number->from, NumberFrom::Pattern);
+    EXPECT_EQ(rules.number->pattern, s("(\\d+) viewers"));
+    EXPECT_EQ(rules.number->when, NumberWhen::Outside);
+    EXPECT_EQ(rules.number->value, 2.5);
+    EXPECT_EQ(rules.number->value2, 9.0);
+
+    named<QCheckBox>(dialog, "Number rule")->setChecked(false);
+    EXPECT_FALSE(dialog.options().rules.number);
+}
+
+TEST(PageOptionsDialog, RefusesARuleThatCannotRunWithTheEnginesReason) {
+    const struct {
+        const char* box;
+        QString text;
+        const char* message;
+    } cases[] = {
+        {"Ignore lines", s("Updated\n/(open/i"),
+         "The options were not saved: An ignore rule is not a valid expression: /(open/i: "
+         "missing closing parenthesis"},
+        {"Expression", s("[0-9]+"),
+         "The expression cannot read a number: the expression has no "
+         "capture group"},
+        {"Value", s("ten"), "The value of the number rule must be a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        FakeMessageBoxes messages;
+        PageOptionsDialog dialog(pageOptions(), std::nullopt, messages, nullptr);
+        dialog.show();
+        named<QComboBox>(dialog, "Number from")->setCurrentIndex(1);
+        named<QLineEdit>(dialog, "Expression")->setText(s("(\\d+)"));
+        if (QString::fromUtf8(c.box) == s("Ignore lines")) {
+            named<QPlainTextEdit>(dialog, c.box)->setPlainText(c.text);
+        } else {
+            named<QLineEdit>(dialog, c.box)->setText(c.text);
+        }
+        dialog.accept();
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts().first().contains(s(c.message)))
+            << messages.texts().first().toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+    }
 }
 
 TEST(PageOptionsDialog, SaveRefusesWhatTheSiteListCannotKeep) {
@@ -279,7 +363,7 @@ TEST(PageOptionsDialog, SaveRefusesWhatTheSiteListCannotKeep) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         FakeMessageBoxes messages;
-        PageOptionsDialog dialog(pageOptions(), messages, nullptr);
+        PageOptionsDialog dialog(pageOptions(), std::nullopt, messages, nullptr);
         dialog.show();
         named<QLineEdit>(dialog, c.box)->setText(c.text);
         QTest::keyClick(&dialog, Qt::Key_Return); // Enter is Save
