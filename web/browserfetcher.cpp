@@ -33,7 +33,8 @@ QString BrowserFetcher::fetch(const QString& url) {
     return fetch(url, QString()).text;
 }
 
-SelectedText BrowserFetcher::fetch(const QString& url, const QString& selector) {
+SelectedText BrowserFetcher::fetch(const QString& url, const QString& selector,
+                                   const QStringList& removeElements) {
     const BrowserControl::Awake awake(m_browser);
     RendererWatch watch(m_browser, m_limits.memoryCapBytes, m_limits.memoryCheckMilliseconds);
     // The reload of the page held may take a third of the bound and the loads five sixths; the
@@ -42,6 +43,7 @@ SelectedText BrowserFetcher::fetch(const QString& url, const QString& selector) 
     const FetchTime time(bound);
     const Fetch fetch{url,
                       selector,
+                      removeElements,
                       watch,
                       time,
                       time.at(bound / 3),
@@ -87,11 +89,11 @@ SelectedText BrowserFetcher::fetchWithin(const Fetch& fetch, bool reload) {
         return {};
     }
     waitForQuietText(fetch);
-    if (fetch.selector.isEmpty()) {
+    if (fetch.selector.isEmpty() && fetch.removeElements.isEmpty()) {
         return {readText(fetch), {}};
     }
     std::optional<QVariant> answer =
-        m_browser.evaluate(selectorTextScript(fetch.selector), fetch.read);
+        m_browser.evaluate(selectorTextScript(fetch.selector, fetch.removeElements), fetch.read);
     throwIfUnanswered(fetch, answer.has_value());
     return selectedTextFrom(*answer, fetch.url, fetch.selector);
 }

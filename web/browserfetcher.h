@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QString>
+#include <QStringList>
 
 namespace orvedale {
 
@@ -38,14 +39,17 @@ public:
     // Throws RuntimeError when the page has no body, is a download, does not answer, needs
     // more memory than the cap, or its render process ends.
     QString fetch(const QString& url);
-    // With a selector, only the matching elements' text, read as the whole body's would be.
-    SelectedText fetch(const QString& url, const QString& selector);
+    // With a selector, only the matching elements' text, read as the whole body's would be;
+    // without the elements that the selectors of `removeElements` match.
+    SelectedText fetch(const QString& url, const QString& selector,
+                       const QStringList& removeElements = {});
 
 private:
     // One fetch: its page, its watch, its clock, and when each of its steps must end.
     struct Fetch {
         QString url;
         QString selector;
+        QStringList removeElements;
         RendererWatch& watch;
         FetchTime time;
         QDeadlineTimer reload;

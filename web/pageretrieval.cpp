@@ -27,7 +27,7 @@ FetchResult PageRetrieval::fetch(const SiteOptions& site) {
                                .arg(kMostAddressChars));
     }
     if (!site.simpleScan) {
-        SelectedText page = m_browser.fetch(site.url, site.selector);
+        SelectedText page = m_browser.fetch(site.url, site.selector, site.rules.removeElements);
         if (page.problem.isEmpty()) {
             return {std::move(page.text), false};
         }

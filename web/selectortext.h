@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace orvedale {
@@ -10,9 +11,10 @@ namespace orvedale {
 QString scriptCall(const QString& function, const QString& argument);
 
 // The script that reads, in the page, the rendered text of the elements a CSS selector
-// matches: each element's innerText in document order, joined by a line break. It answers
-// null for a document without a body, {text}, {none} or {invalid: reason}.
-QString selectorTextScript(const QString& selector);
+// matches (the body when there is none): each element's innerText in document order, joined by
+// a line break, without the elements that the selectors of `removeElements` match. It answers
+// null for a document without a body, {text}, {none} or {invalid: reason[, selector]}.
+QString selectorTextScript(const QString& selector, const QStringList& removeElements = {});
 
 struct SelectedText {
     QString text;    // CR LF line breaks, as the whole body's text has

@@ -2,6 +2,8 @@
 #include "tests/support/testhelpers.h"
 #include "tests/web/realpagestest.h"
 
+#include <QListView>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace orvedale;
@@ -18,10 +20,11 @@ QByteArray shop(const char* price, const char* advert, const char* clock) {
 
 class WatchedPart : public RealPagesTest {
 protected:
-    void startWith(const QString& selector) {
+    void startWith(const QString& selector, const PageRules& rules = {}) {
         SiteOptions options;
         options.url = server.url(s("/item"));
         options.selector = selector;
+        options.rules = rules;
         writeSiteFile(encodeSiteFile({{encodeSiteEntry(options), true}}));
         writeSettings({{s("TextWhen"), s("60")}, {s("c2"), s("0")}});
         startWindow(&retrieval, &tester);
@@ -88,4 +91,55 @@ TEST_F(WatchedPart, NoMatchOrInvalidCssEndsThePassWithAMessage) {
         EXPECT_EQ(baseline(0), nullptr);               // nothing was tested
         EXPECT_TRUE(window->cycle().isTimerEnabled()); // monitoring goes on
     }
+}
+
+QByteArray noisyShop(const char* price, int minute) {
+    return QByteArray("<html><body><div class=\"ad\">Advert ") + QByteArray::number(minute * 7) +
+           "</div><h1>Camera Shop</h1><p>Updated 10:" + QByteArray::number(minute + 10) +
+           "</p><p>Price: " + price + "</p></body></html>";
+}
+
+TEST_F(WatchedPart, AClockLineAndAnAdvertRaiseNoAlarmARealChangeDoes) {
+    server.page(s("/item"), noisyShop("£10", 0));
+    PageRules rules;
+    rules.removeElements = {s(".ad")};
+    rules.ignoreLines = {s("Updated")};
+    startWith({}, rules);
+    for (int minute = 1; minute <= 3; ++minute) {
+        pass();
+        server.page(s("/item"), noisyShop("£10", minute));
+    }
+    EXPECT_EQ(alerts(), 0);
+    ASSERT_NE(baseline(0), nullptr);
+    // The advert never reaches the text; the ignored line is kept, for the history.
+    EXPECT_FALSE(baseline(0)->contains(s("Advert"))) << baseline(0)->toStdString();
+    EXPECT_TRUE(baseline(0)->contains(s("Updated 10:12")));
+
+    server.page(s("/item"), noisyShop("£12", 4));
+    pass();
+    ASSERT_EQ(alerts(), 1);
+    EXPECT_TRUE(notifier.bodies[0].endsWith(s("£10 → £12"))) << notifier.bodies[0].toStdString();
+    const std::optional<QVector<HistoryRow>> alerted = history.rows({}, -1, true);
+    ASSERT_TRUE(alerted);
+    ASSERT_EQ(alerted->size(), 1);
+    EXPECT_EQ(alerted->first().summary, s("£10 → £12"));
+    // The clock's passes are kept, each with its reason, out of the alerts' list.
+    const std::optional<QVector<HistoryRow>> all = history.rows();
+    ASSERT_EQ(all->size(), 3);
+    EXPECT_EQ(all->last().summary, s("Not alerted, ignored lines only: 10:10 → 10:11"));
+
+    // The address fixed in place: the page keeps its history and takes a new baseline.
+    SiteOptions fixed = window->sites().at(0).options();
+    fixed.url = server.url(s("/item-fixed"));
+    server.page(s("/item-fixed"), noisyShop("£9", 5));
+    window->setPageOptionsAsk([&fixed](const WatchedPage&) { return fixed; });
+    control<QListView>("List1")->setCurrentIndex(control<QListView>("List1")->model()->index(0, 0));
+    control<QPushButton>("CommandPageOptions")->click();
+    pass();
+    EXPECT_EQ(alerts(), 1);
+    EXPECT_EQ(window->sites().at(0).options().rules, rules);
+    const std::optional<QVector<HistoryRow>> after = history.rows({}, -1, true);
+    ASSERT_EQ(after->size(), 2);
+    EXPECT_EQ(after->first().summary, s("Options changed"));
+    EXPECT_EQ(after->last().summary, s("£10 → £12"));
 }
