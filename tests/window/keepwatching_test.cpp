@@ -181,3 +181,30 @@ TEST_F(KeepWatching, ATextFoundIsToldOnceWhileItStaysAndAgainWhenItComesBack) {
     EXPECT_EQ(soundPlayer.starts.size(), 2);
     EXPECT_TRUE(on());
 }
+
+TEST_F(KeepWatching, APageWhoseRulesFindNothingToJudgeCountsAsUnreadNotAsAChange) {
+    SiteOptions priced;
+    priced.url = s("http://a.test/");
+    NumberRule below;
+    below.value = 10;
+    priced.rules.number = below;
+    writeSiteFile(encodeSiteFile({{encodeSiteEntry(priced), true}}));
+    pages = {{s("http://a.test/"), s("Price 12.00")}};
+    watch(true);
+    pass(); // the baseline
+    pages[s("http://a.test/")] = s("Price on request");
+    for (int n = 0; n < Unreadable::kPassesBeforeTelling; ++n) {
+        pass();
+    }
+    EXPECT_EQ(told("could not be read since").size(), 1);
+    EXPECT_TRUE(entryData(0, Qt::ToolTipRole).toString().endsWith(s("no number found")));
+    EXPECT_TRUE(told("Site Changed").isEmpty());
+
+    pages[s("http://a.test/")] = s("Price 9.00");
+    pass();
+    EXPECT_EQ(told("can be read again").size(), 1);
+    // Compared with the last text that held a number: the fall below 10 alerts.
+    EXPECT_EQ(told("Site Changed").size(), 1);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(on());
+}
