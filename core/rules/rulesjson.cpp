@@ -1,68 +1,30 @@
 #include "core/rules/rulesjson.h"
 
+#include "core/jsonnames.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QRegularExpression>
 
-#include <utility>
-
 namespace orvedale {
 namespace {
 
-template <typename E> using Names = std::initializer_list<std::pair<E, const char*>>;
-
-const Names<AlertOn> kAlertOn = {{AlertOn::AnyChange, "any"},
-                                 {AlertOn::AddedLines, "added"},
-                                 {AlertOn::RemovedLines, "removed"}};
-const Names<NumberFrom> kFrom = {{NumberFrom::First, "first"}, {NumberFrom::Pattern, "pattern"}};
-const Names<DecimalMark> kDecimal = {
+const JsonNames<AlertOn> kAlertOn = {{AlertOn::AnyChange, "any"},
+                                     {AlertOn::AddedLines, "added"},
+                                     {AlertOn::RemovedLines, "removed"}};
+const JsonNames<NumberFrom> kFrom = {{NumberFrom::First, "first"},
+                                     {NumberFrom::Pattern, "pattern"}};
+const JsonNames<DecimalMark> kDecimal = {
     {DecimalMark::Auto, "auto"}, {DecimalMark::Point, "."}, {DecimalMark::Comma, ","}};
-const Names<NumberWhen> kWhen = {{NumberWhen::Below, "below"},
-                                 {NumberWhen::Above, "above"},
-                                 {NumberWhen::Outside, "outside"},
-                                 {NumberWhen::ChangedByPercent, "changed-by-percent"},
-                                 {NumberWhen::ChangedBy, "changed-by"},
-                                 {NumberWhen::Fell, "fell"},
-                                 {NumberWhen::Rose, "rose"}};
-const Names<NumberAgainst> kAgainst = {{NumberAgainst::LastAlert, "last-alert"},
-                                       {NumberAgainst::PreviousCheck, "previous-check"}};
-
-template <typename E> QString nameOf(const Names<E>& names, E value) {
-    for (const auto& [e, name] : names) {
-        if (e == value) {
-            return QLatin1String(name);
-        }
-    }
-    return {};
-}
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-// Reads the key into `target` when it is one of the names; leaves the default otherwise.
-template <typename E>
-void readName(const QJsonObject& json, const char* key, const QString& shownKey,
-              const Names<E>& names, E& target, QStringList& problems) {
-    const QJsonValue value = json.value(QLatin1String(key));
-    if (value.isUndefined()) {
-        return;
-    }
-    QStringList allowed;
-    for (const auto& [e, name] : names) {
-        if (value.toString() == QLatin1String(name)) {
-            target = e;
-            return;
-        }
-        allowed << quoted(QLatin1String(name));
-    }
-    const QString last = allowed.takeLast();
-    problems << QStringLiteral("%1 is %2, not %3 or %4")
-                    .arg(quoted(shownKey),
-                         value.isString() ? quoted(value.toString().left(40))
-                                          : QStringLiteral("not a text"),
-                         allowed.join(QStringLiteral(", ")), last);
-}
+const JsonNames<NumberWhen> kWhen = {{NumberWhen::Below, "below"},
+                                     {NumberWhen::Above, "above"},
+                                     {NumberWhen::Outside, "outside"},
+                                     {NumberWhen::ChangedByPercent, "changed-by-percent"},
+                                     {NumberWhen::ChangedBy, "changed-by"},
+                                     {NumberWhen::Fell, "fell"},
+                                     {NumberWhen::Rose, "rose"}};
+const JsonNames<NumberAgainst> kAgainst = {{NumberAgainst::LastAlert, "last-alert"},
+                                           {NumberAgainst::PreviousCheck, "previous-check"}};
 
 void readTexts(const QJsonObject& json, const char* key, QStringList& target,
                QStringList& problems) {
@@ -79,7 +41,7 @@ void readTexts(const QJsonObject& json, const char* key, QStringList& target,
         texts << item.toString();
     }
     if (!value.isArray() || texts.size() != array.size()) {
-        problems << QStringLiteral("%1 is not a list of texts").arg(quoted(QLatin1String(key)));
+        problems << QStringLiteral("%1 is not a list of texts").arg(inQuotes(QLatin1String(key)));
         return;
     }
     target = texts;
@@ -103,7 +65,7 @@ std::optional<QRegularExpression> lineExpression(const QString& line) {
 QString expressionProblem(const QString& where, const QString& text,
                           const QRegularExpression& expression) {
     return QStringLiteral("%1 %2 is not a valid expression: %3 at character %4")
-        .arg(where, quoted(text.left(80)), expression.errorString())
+        .arg(where, inQuotes(text.left(80)), expression.errorString())
         .arg(expression.patternErrorOffset() + 1);
 }
 
@@ -117,7 +79,7 @@ std::optional<NumberRule> readNumber(const QJsonValue& value, QStringList& probl
     }
     const QJsonObject json = value.toObject();
     NumberRule rule;
-    readName(json, "from", QStringLiteral("number.from"), kFrom, rule.from, problems);
+    readJsonName(json, "from", QStringLiteral("number.from"), kFrom, rule.from, problems);
     const QJsonValue pattern = json.value(QLatin1String("pattern"));
     if (pattern.isString()) {
         const QRegularExpression expression(pattern.toString());
@@ -130,8 +92,9 @@ std::optional<NumberRule> readNumber(const QJsonValue& value, QStringList& probl
     } else if (!pattern.isUndefined()) {
         problems << QStringLiteral("\"number.pattern\" is not a text");
     }
-    readName(json, "decimal", QStringLiteral("number.decimal"), kDecimal, rule.decimal, problems);
-    readName(json, "when", QStringLiteral("number.when"), kWhen, rule.when, problems);
+    readJsonName(json, "decimal", QStringLiteral("number.decimal"), kDecimal, rule.decimal,
+                 problems);
+    readJsonName(json, "when", QStringLiteral("number.when"), kWhen, rule.when, problems);
     const QJsonValue number = json.value(QLatin1String("value"));
     if (number.isDouble()) {
         rule.value = number.toDouble();
@@ -146,7 +109,8 @@ std::optional<NumberRule> readNumber(const QJsonValue& value, QStringList& probl
     } else if (rule.when == NumberWhen::Outside) {
         problems << QStringLiteral("\"number.value2\" is needed as the upper end of \"outside\"");
     }
-    readName(json, "against", QStringLiteral("number.against"), kAgainst, rule.against, problems);
+    readJsonName(json, "against", QStringLiteral("number.against"), kAgainst, rule.against,
+                 problems);
     return rule;
 }
 
@@ -172,19 +136,19 @@ QJsonObject rulesToJson(const PageRules& rules) {
     if (rules.number) {
         const NumberRule& n = *rules.number;
         number = QJsonObject{
-            {QStringLiteral("from"), nameOf(kFrom, n.from)},
+            {QStringLiteral("from"), jsonNameOf(kFrom, n.from)},
             {QStringLiteral("pattern"), n.pattern},
-            {QStringLiteral("decimal"), nameOf(kDecimal, n.decimal)},
-            {QStringLiteral("when"), nameOf(kWhen, n.when)},
+            {QStringLiteral("decimal"), jsonNameOf(kDecimal, n.decimal)},
+            {QStringLiteral("when"), jsonNameOf(kWhen, n.when)},
             {QStringLiteral("value"), n.value},
             {QStringLiteral("value2"), n.value2 ? QJsonValue(*n.value2) : QJsonValue()},
-            {QStringLiteral("against"), nameOf(kAgainst, n.against)},
+            {QStringLiteral("against"), jsonNameOf(kAgainst, n.against)},
         };
     }
     return {
         {QStringLiteral("removeElements"), QJsonArray::fromStringList(rules.removeElements)},
         {QStringLiteral("ignoreLines"), QJsonArray::fromStringList(rules.ignoreLines)},
-        {QStringLiteral("alertOn"), nameOf(kAlertOn, rules.alertOn)},
+        {QStringLiteral("alertOn"), jsonNameOf(kAlertOn, rules.alertOn)},
         {QStringLiteral("number"), number},
     };
 }
@@ -203,7 +167,7 @@ PageRules rulesFromJson(const QJsonObject& json, QStringList& problems) {
         }
     }
     rules.ignoreLines = ignoreLines;
-    readName(json, "alertOn", QStringLiteral("alertOn"), kAlertOn, rules.alertOn, problems);
+    readJsonName(json, "alertOn", QStringLiteral("alertOn"), kAlertOn, rules.alertOn, problems);
     rules.number = readNumber(json.value(QLatin1String("number")), problems);
     return rules;
 }
