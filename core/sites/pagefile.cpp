@@ -1,6 +1,7 @@
 #include "core/sites/pagefile.h"
 
 #include "core/rules/rulesjson.h"
+#include "core/schedule/schedulejson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace orvedale {
 namespace {
@@ -75,6 +77,13 @@ QByteArray pageJson(const ListedPage& page) {
     for (const QString& key : ruleKeys()) {
         lines << inlineJson(key) + ": " + inlineJson(rules.value(key), numberRuleKeys());
     }
+    const QJsonObject schedule = scheduleToJson(o.schedule);
+    auto scheduleLine = [&](const char* key, const QStringList& order = {}) -> QByteArray {
+        return inlineJson(QLatin1String(key)) + ": " +
+               inlineJson(schedule.value(QLatin1String(key)), order);
+    };
+    lines << scheduleLine("interval", intervalKeys())
+          << scheduleLine("activeHours", activeHoursKeys()) << scheduleLine("paused");
     return "        {\n            " + lines.join(",\n            ") + "\n        }";
 }
 
@@ -139,6 +148,7 @@ ListedPage pageFrom(const QJsonObject& json, const QString& where, QStringList& 
     truth("removeLineBreaks", o.removeCarriageReturns);
     text("selector", o.selector);
     o.rules = rulesFromJson(json, problems);
+    o.schedule = scheduleFromJson(json, problems);
 
     if (o.url.trimmed().isEmpty()) {
         problems << QStringLiteral("\"url\" is missing or empty");
@@ -155,16 +165,23 @@ ListedPage pageFrom(const QJsonObject& json, const QString& where, QStringList& 
     }
 
     for (const QString& key : json.keys()) {
-        if (!kPageKeys.contains(key) && !ruleKeys().contains(key)) {
+        if (!kPageKeys.contains(key) && !ruleKeys().contains(key) &&
+            !scheduleKeys().contains(key)) {
             warnings << QStringLiteral("%1: the key %2 is not known and was left out.")
                             .arg(where, quoted(key));
         }
     }
-    const QJsonValue number = json.value(QLatin1String("number"));
-    for (const QString& key : number.toObject().keys()) {
-        if (!numberRuleKeys().contains(key)) {
-            warnings << QStringLiteral("%1: the key \"number.%2\" is not known and was left out.")
-                            .arg(where, key);
+    const std::pair<const char*, const QStringList&> inner[] = {
+        {"number", numberRuleKeys()},
+        {"interval", intervalKeys()},
+        {"activeHours", activeHoursKeys()},
+    };
+    for (const auto& [outer, known] : inner) {
+        for (const QString& key : json.value(QLatin1String(outer)).toObject().keys()) {
+            if (!known.contains(key)) {
+                warnings << QStringLiteral("%1: the key \"%2.%3\" is not known and was left out.")
+                                .arg(where, QLatin1String(outer), key);
+            }
         }
     }
     return page;

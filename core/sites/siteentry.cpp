@@ -1,9 +1,11 @@
 #include "core/sites/siteentry.h"
 
 #include "core/rules/rulesjson.h"
+#include "core/schedule/schedulejson.h"
 #include "core/valueforms.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QStringList>
 
@@ -39,29 +41,35 @@ QString badField(int index, const QString& value, const char* expected) {
 
 const QString kCannotLoad = QStringLiteral("The site entry cannot be loaded: ");
 
-// The rules field is written only when they are not the default.
-std::optional<PageRules> rulesOf(const QStringList& fields, QString& error) {
+// The options field is written only when some of them are not the default; both groups are
+// read from it, a missing key taking its default.
+void readOptionsField(const QStringList& fields, LoadedSiteEntry& entry) {
     if (fields.size() <= kFieldCount + 1) {
-        return PageRules();
+        entry.rules = PageRules();
+        entry.schedule = PageSchedule();
+        return;
     }
     const QString& field = fields[kFieldCount + 1];
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(field.toUtf8(), &parseError);
     if (!json.isObject()) {
-        error = kCannotLoad + QStringLiteral("its rules (field 11) are not a JSON object: ") +
-                (parseError.error == QJsonParseError::NoError
-                     ? QStringLiteral("\"%1\"").arg(field.left(40))
-                     : parseError.errorString());
-        return std::nullopt;
+        entry.error = kCannotLoad +
+                      QStringLiteral("its options (field 11) are not a JSON object: ") +
+                      (parseError.error == QJsonParseError::NoError
+                           ? QStringLiteral("\"%1\"").arg(field.left(40))
+                           : parseError.errorString());
+        return;
     }
     QStringList problems;
     const PageRules rules = rulesFromJson(json.object(), problems);
+    const PageSchedule schedule = scheduleFromJson(json.object(), problems);
     if (!problems.isEmpty()) {
-        error = kCannotLoad + QStringLiteral("in its rules (field 11), ") +
-                problems.join(QStringLiteral("; "));
-        return std::nullopt;
+        entry.error = kCannotLoad + QStringLiteral("in its options (field 11), ") +
+                      problems.join(QStringLiteral("; "));
+        return;
     }
-    return rules;
+    entry.rules = rules;
+    entry.schedule = schedule;
 }
 
 } // namespace
@@ -92,15 +100,23 @@ QString encodeSiteEntry(const SiteOptions& o) {
         text += kTab;
         text += field;
     }
-    const bool withRules = !o.rules.isDefault();
-    if (!o.selector.isEmpty() || withRules) {
+    QJsonObject options;
+    if (!o.rules.isDefault()) {
+        options = rulesToJson(o.rules);
+    }
+    if (!o.schedule.isDefault()) {
+        const QJsonObject schedule = scheduleToJson(o.schedule);
+        for (auto key = schedule.begin(); key != schedule.end(); ++key) {
+            options.insert(key.key(), key.value());
+        }
+    }
+    if (!o.selector.isEmpty() || !options.isEmpty()) {
         text += kTab;
         text += o.selector;
     }
-    if (withRules) {
+    if (!options.isEmpty()) {
         text += kTab;
-        text +=
-            QString::fromUtf8(QJsonDocument(rulesToJson(o.rules)).toJson(QJsonDocument::Compact));
+        text += QString::fromUtf8(QJsonDocument(options).toJson(QJsonDocument::Compact));
     }
     return text;
 }
@@ -161,7 +177,7 @@ LoadedSiteEntry decodeSiteEntry(const QString& text) {
         return entry;
     }
     entry.selector = selector;
-    entry.rules = rulesOf(fields, entry.error);
+    readOptionsField(fields, entry);
     return entry;
 }
 

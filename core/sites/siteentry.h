@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rules/pagerules.h"
+#include "core/schedule/pageschedule.h"
 
 #include <QString>
 
@@ -21,6 +22,7 @@ struct SiteOptions {
     bool notifyIfNotFound = false;
     QString selector; // CSS: in browser mode only the matching elements' text is watched
     PageRules rules;
+    PageSchedule schedule;
 };
 
 // Far above any real selector; a longer one is refused before it reaches a text box or the
@@ -35,8 +37,9 @@ std::optional<QString> selectorTooLong(const QString& selector);
 bool breaksSiteEntry(const QString& text);
 
 // URL, 100 blanks, then the eight option fields, all joined by TAB; a tenth field, the
-// selector, only when there is one or rules follow; an eleventh, the rules as compact JSON,
-// only when they are not the default. An entry without either is as it always was.
+// selector, only when there is one or an eleventh follows; an eleventh, one compact JSON object
+// with the keys of the rules and of the schedule, each group only when it is not the default.
+// An entry without any of these is as it always was.
 QString encodeSiteEntry(const SiteOptions& options);
 
 // An entry read field by field, the way the editor loads it: the fields before a
@@ -53,6 +56,7 @@ struct LoadedSiteEntry {
     std::optional<bool> notifyIfNotFound; // also absent when its field is empty
     std::optional<QString> selector;      // empty when the entry has none
     std::optional<PageRules> rules;       // the default when the entry has none
+    std::optional<PageSchedule> schedule; // the same
     QString error;
 };
 

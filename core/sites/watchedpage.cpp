@@ -36,6 +36,7 @@ SiteOptions optionsOf(const LoadedSiteEntry& entry) {
     options.notifyIfFound = entry.notifyIfFound.value_or(false) && !options.notifyIfNotFound;
     options.selector = entry.selector.value_or(QString());
     options.rules = entry.rules.value_or(PageRules());
+    options.schedule = entry.schedule.value_or(PageSchedule());
     return options;
 }
 

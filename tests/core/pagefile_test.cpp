@@ -31,6 +31,7 @@ void expectSamePage(const ListedPage& read, const ListedPage& written) {
     EXPECT_EQ(a.rules.ignoreLines, b.rules.ignoreLines);
     EXPECT_EQ(a.rules.alertOn, b.rules.alertOn);
     EXPECT_EQ(a.rules.number, b.rules.number);
+    EXPECT_EQ(a.schedule, b.schedule);
 }
 
 QVector<ListedPage> variedPages() {
@@ -75,6 +76,13 @@ QVector<ListedPage> variedPages() {
                                                NumberAgainst::PreviousCheck};
     pages[4].options.url = QStringLiteral("https://a.test/"); // the same address, other options
     pages[4].options.selector = QStringLiteral("main");
+    pages[0].options.schedule.interval = CheckInterval{90, IntervalUnit::Minutes};
+    pages[0].options.schedule.activeHours = ActiveHours{0x1f, QTime(8, 0), QTime(18, 0)};
+    pages[1].options.schedule.paused = true;
+    pages[2].options.schedule.interval = CheckInterval{2, IntervalUnit::Days};
+    pages[3].options.schedule.activeHours = ActiveHours{0x60, QTime(22, 30), QTime(6, 15)};
+    pages[3].options.schedule.interval = CheckInterval{1, IntervalUnit::Hours};
+    pages[3].options.schedule.paused = true;
     return pages;
 }
 
@@ -88,6 +96,15 @@ TEST(PageFile, ExportThenImportIntoAnEmptyListGivesTheSameListFieldByField) {
     ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
     EXPECT_TRUE(read.refused.isEmpty());
     EXPECT_TRUE(read.warnings.isEmpty());
+    // Every page carries its schedule, in the documented form.
+    EXPECT_EQ(bytes.count("\"paused\": "), pages.size());
+    for (const char* line :
+         {"\"interval\": {\"every\": 90, \"unit\": \"minutes\"},\n",
+          "\"activeHours\": {\"days\": [\"mon\", \"tue\", \"wed\", \"thu\", "
+          "\"fri\"], \"from\": \"08:00\", \"to\": \"18:00\"},\n",
+          "\"interval\": null,\n", "\"activeHours\": null,\n", "\"paused\": true\n"}) {
+        EXPECT_TRUE(bytes.contains(line)) << line << "\n" << bytes.toStdString();
+    }
     const ImportPlan plan = planImport({}, read);
     ASSERT_EQ(plan.fresh.size(), pages.size()) << bytes.toStdString();
     for (qsizetype i = 0; i < pages.size(); ++i) {
@@ -108,7 +125,10 @@ TEST(PageFile, ReadsTheDocumentedExample) {
          "selector": "#price", "removeElements": [".ad"], "ignoreLines": ["Updated", "/\\d+ viewers/i"],
          "alertOn": "any",
          "number": {"from": "first", "pattern": "", "decimal": "auto",
-                    "when": "below", "value": 10, "value2": null, "against": "last-alert"}},
+                    "when": "below", "value": 10, "value2": null, "against": "last-alert"},
+         "interval": {"every": 90, "unit": "minutes"},
+         "activeHours": {"days": ["mon","tue","wed","thu","fri"], "from": "08:00", "to": "18:00"},
+         "paused": false},
         {"url": "https://b.test/", "read": "simple", "test": "not-found", "text": "gone"})"));
     ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
     ASSERT_EQ(read.pages.size(), 2);
@@ -120,6 +140,8 @@ TEST(PageFile, ReadsTheDocumentedExample) {
                                        QStringLiteral("/\\d+ viewers/i")};
     first.options.rules.number = NumberRule{};
     first.options.rules.number->value = 10;
+    first.options.schedule.interval = CheckInterval{90, IntervalUnit::Minutes};
+    first.options.schedule.activeHours = ActiveHours{0x1f, QTime(8, 0), QTime(18, 0)};
     expectSamePage(read.pages[0], first);
     // Missing keys take their defaults.
     ListedPage second;
@@ -184,6 +206,18 @@ TEST(PageFile, AnEntryTheSiteListCannotHoldIsRefusedWithItsIndexAndTheOthersAreR
         {R"({"url": "https://a.test/", "ignoreLines": ["/[a-/"]})",
          "\"ignoreLines\" line 1 \"/[a-/\" is not a valid expression: "},
         {R"({"url": "https://a.test/", "number": {"when": "often"}})", "\"number.when\""},
+        {R"({"url": "https://a.test/", "interval": {"every": 0, "unit": "hours"}})",
+         "\"interval.every\" is not a whole number from 1"},
+        {R"({"url": "https://a.test/", "interval": {"every": 1, "unit": "weeks"}})",
+         "\"interval.unit\" is \"weeks\""},
+        {R"({"url": "https://a.test/", "activeHours": {"days": ["mon", "Tue"]}})",
+         "\"activeHours.days\" is not a list"},
+        {R"({"url": "https://a.test/", "activeHours": {"from": "25:00"}})",
+         "\"activeHours.from\" is \"25:00\""},
+        {R"({"url": "https://a.test/", "activeHours": {"from": "07:00", "to": "07:00"}})",
+         "cannot begin and end at the same time"},
+        {R"({"url": "https://a.test/", "activeHours": {"days": []}})", "at least one day"},
+        {R"({"url": "https://a.test/", "paused": null})", "\"paused\" is neither true nor false"},
         {R"(["https://a.test/"])", "not an object"},
     };
     for (const auto& c : cases) {
@@ -203,15 +237,22 @@ TEST(PageFile, AnEntryTheSiteListCannotHoldIsRefusedWithItsIndexAndTheOthersAreR
 TEST(PageFile, UnknownKeysAreLeftOutWithAWarning) {
     const PageFileRead read = readPageFile(R"({"format": "orvedale-pages", "version": 1,
         "comment": "from the office", "pages": [{"url": "https://a.test/", "colour": "red",
-        "number": {"when": "rose", "unit": "EUR"}}]})");
+        "number": {"when": "rose", "unit": "EUR"}, "interval": {"every": 2, "offset": 1},
+        "activeHours": {"days": ["sun"], "zone": "UTC"}}]})");
     ASSERT_EQ(read.pages.size(), 1);
     EXPECT_EQ(read.warnings,
               QStringList({QStringLiteral("The key \"comment\" is not known and was left out."),
                            QStringLiteral("pages[0]: the key \"colour\" is not known and was "
                                           "left out."),
                            QStringLiteral("pages[0]: the key \"number.unit\" is not known and was "
-                                          "left out.")}));
+                                          "left out."),
+                           QStringLiteral("pages[0]: the key \"interval.offset\" is not known and "
+                                          "was left out."),
+                           QStringLiteral("pages[0]: the key \"activeHours.zone\" is not known "
+                                          "and was left out.")}));
     EXPECT_EQ(read.pages[0].options.rules.number->when, NumberWhen::Rose);
+    EXPECT_EQ(read.pages[0].options.schedule.interval->every, 2);
+    EXPECT_EQ(read.pages[0].options.schedule.activeHours->days, 1u << 6);
 }
 
 TEST(PageFile, AnEntryAlreadyListedOrEarlierInTheFileIsSkippedAndCounted) {

@@ -45,6 +45,7 @@ TEST(SiteEntry, AnEntryWithoutTabOrLineBreakReadsBackUnchanged) {
          false,
          true,
          QStringLiteral("#price"),
+         {},
          {}},
         {QStringLiteral(""),
          false,
@@ -56,6 +57,7 @@ TEST(SiteEntry, AnEntryWithoutTabOrLineBreakReadsBackUnchanged) {
          true,
          false,
          QStringLiteral("main article > p:nth-child(2)"),
+         {},
          {}},
         {QStringLiteral("file:///home/u/page.html"),
          false,
@@ -67,6 +69,7 @@ TEST(SiteEntry, AnEntryWithoutTabOrLineBreakReadsBackUnchanged) {
          true,
          false,
          QString(),
+         {},
          {}},
     };
     for (const SiteOptions& options : cases) {
@@ -255,4 +258,77 @@ TEST(RulesJson, MissingKeysTakeTheirDefaultsAndOthersAreNotRead) {
     NumberRule rose;
     rose.when = NumberWhen::Rose;
     EXPECT_EQ(number.number, rose);
+}
+
+namespace {
+
+PageSchedule officeSchedule() {
+    PageSchedule schedule;
+    schedule.interval = CheckInterval{90, IntervalUnit::Minutes};
+    schedule.activeHours = ActiveHours{0x1f, QTime(8, 0), QTime(18, 0)};
+    return schedule;
+}
+
+} // namespace
+
+TEST(SiteEntry, TheScheduleGoesInTheEleventhFieldBesideTheRules) {
+    SiteOptions options;
+    options.url = QStringLiteral("http://shop.test/");
+    const QString plain = encodeSiteEntry(options);
+    PageSchedule pausedOnly;
+    pausedOnly.paused = true;
+    PageRules added;
+    added.alertOn = AlertOn::AddedLines;
+    const struct {
+        PageRules rules;
+        PageSchedule schedule;
+        const char* field;
+    } cases[] = {
+        {PageRules(), officeSchedule(),
+         R"({"activeHours":{"days":["mon","tue","wed","thu","fri"],"from":"08:00","to":"18:00"},)"
+         R"("interval":{"every":90,"unit":"minutes"},"paused":false})"},
+        {PageRules(), pausedOnly, R"({"activeHours":null,"interval":null,"paused":true})"},
+        {added, PageSchedule(),
+         R"({"alertOn":"added","ignoreLines":[],"number":null,"removeElements":[]})"},
+        {added, pausedOnly,
+         R"({"activeHours":null,"alertOn":"added","ignoreLines":[],"interval":null,)"
+         R"("number":null,"paused":true,"removeElements":[]})"},
+    };
+    for (const auto& c : cases) {
+        options.rules = c.rules;
+        options.schedule = c.schedule;
+        const QString text = encodeSiteEntry(options);
+        // An entry with the default rules and schedule is the nine fields as ever.
+        EXPECT_EQ(text, plain + QStringLiteral("\t\t") + QString::fromUtf8(c.field));
+        const LoadedSiteEntry loaded = decodeSiteEntry(text);
+        EXPECT_TRUE(loaded.error.isEmpty()) << loaded.error.toStdString();
+        EXPECT_EQ(loaded.rules, c.rules) << c.field;
+        EXPECT_EQ(loaded.schedule, c.schedule) << c.field;
+    }
+    const QString nine = joinTab({"u", "0", "0", "0", "True", "False", "", "True", "False"});
+    EXPECT_EQ(decodeSiteEntry(nine).schedule, PageSchedule());
+    EXPECT_EQ(decodeSiteEntry(nine + QStringLiteral("\t\t{\"alertOn\":\"added\"}")).schedule,
+              PageSchedule());
+}
+
+TEST(SiteEntry, ADamagedScheduleIsTheEntrysLoadErrorNamingItsKey) {
+    const QString nine = joinTab({"u", "0", "0", "0", "True", "False", "", "True", "False"});
+    const struct {
+        const char* field;
+        const char* errorPart;
+    } cases[] = {
+        {R"({"interval":{"every":0,"unit":"hours"}})", "\"interval.every\""},
+        {R"({"activeHours":{"from":"25:00"}})", "\"activeHours.from\" is \"25:00\""},
+        {R"({"alertOn":"added","paused":"yes"})", "\"paused\" is neither true nor false"},
+    };
+    for (const auto& c : cases) {
+        const LoadedSiteEntry loaded =
+            decodeSiteEntry(nine + QStringLiteral("\t\t") + QString::fromUtf8(c.field));
+        EXPECT_TRUE(loaded.error.startsWith(QLatin1String("The site entry cannot be loaded: ")))
+            << c.field;
+        EXPECT_TRUE(loaded.error.contains(QString::fromUtf8(c.errorPart)))
+            << loaded.error.toStdString();
+        EXPECT_FALSE(loaded.schedule.has_value());
+        EXPECT_FALSE(loaded.rules.has_value());
+    }
 }
