@@ -130,6 +130,7 @@ SiteOptions PageOptionsDialog::options() const {
     options.notifyIfNotFound = m_notifyIfNotFoundButton->isChecked();
     options.selector = m_selectorBox->text();
     options.rules = m_rulesForm->rules().rules;
+    options.schedule = m_schedule;
     return options;
 }
 

@@ -33,6 +33,7 @@ private:
     void showScanMode();
 
     MessageBoxes& m_messages;
+    PageSchedule m_schedule; // kept as it is: this dialog does not edit it
     QLineEdit* m_urlBox = nullptr;
     QCheckBox* m_simpleScanBox = nullptr;
     QRadioButton* m_anyChangeButton = nullptr;
