@@ -20,6 +20,7 @@ struct ChangeMemory {
     // The page's number rule: the number at the latest read and at the latest alert.
     NumberMemory number;
 
+    bool isEmpty() const { return !baseline && !previous && number == NumberMemory(); }
     bool operator==(const ChangeMemory& other) const {
         return baseline == other.baseline && previous == other.previous && number == other.number;
     }
