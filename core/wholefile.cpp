@@ -51,9 +51,14 @@ bool syncFolderToDisk(const QString& folder) {
 }
 
 std::optional<QString> replaceFileWhole(const QString& path, const QByteArray& bytes,
-                                        const FolderSync& syncFolder) {
+                                        const FolderSync& syncFolder,
+                                        std::optional<QFileDevice::Permissions> permissions) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    // Set on the new file before its content is in it, and before it takes the old one's name.
+    if (permissions && !file.setPermissions(*permissions)) {
         return file.errorString();
     }
     file.write(bytes);

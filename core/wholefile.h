@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 #include <functional>
@@ -14,9 +15,12 @@ bool syncFolderToDisk(const QString& folder);
 
 // Replaces the file whole: the new content is written beside it, synced, renamed over it,
 // and the folder synced, so that after a power cut the file is the old one or the new one.
-// Returns the reason of a failure; the old file is then untouched.
-std::optional<QString> replaceFileWhole(const QString& path, const QByteArray& bytes,
-                                        const FolderSync& syncFolder = syncFolderToDisk);
+// Returns the reason of a failure; the old file is then untouched. Without `permissions`, the
+// new file has the old one's, or the default of a new file.
+std::optional<QString>
+replaceFileWhole(const QString& path, const QByteArray& bytes,
+                 const FolderSync& syncFolder = syncFolderToDisk,
+                 std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 struct FileRead {
     enum class Outcome { Read, Missing, NotRegular, TooLarge, Failed };

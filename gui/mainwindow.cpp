@@ -1,5 +1,6 @@
 #include "gui/mainwindow.h"
 
+#include "common/publisher.h"
 #include "gui/displaypanel.h"
 #include "gui/emailpanel.h"
 #include "gui/filepanel.h"
@@ -60,10 +61,19 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::connectHandlers() {
-    // Not keeping watching, a page that cannot be read halts monitoring: no mark stays.
-    connect(m_notification, &NotificationPanel::keepWatchingCleared, this, [this] {
-        m_sites.forgetFailures();
-        entriesChanged();
+    connect(m_notification, &NotificationPanel::keepWatchingToggled, this, [this](bool on) {
+        m_services.pageMemory.setKeeping(m_sites, on);
+        // Not keeping watching, a page that cannot be read halts monitoring: no mark stays.
+        if (!on) {
+            m_sites.forgetFailures();
+            entriesChanged();
+        }
+    });
+    // Monitoring goes on without it. The next check's status line takes the place of the
+    // message; the notification waits for a user who is away.
+    connect(&m_services.pageMemory, &KeptPageMemory::failed, this, [this](const QString& message) {
+        setStatus(message);
+        m_services.notifier.notify(QLatin1String(publisher::kProductName), message);
     });
     // A mark ticked or cleared is kept, as an added or removed entry is.
     connect(&m_sites, &SiteListModel::dataChanged, this,
@@ -110,6 +120,10 @@ void MainWindow::restoreAtStart() {
 void MainWindow::loadSiteFile() {
     SiteFile::Loaded loaded = m_siteFile.load(m_services.clock.now());
     m_sites.setItems(std::move(loaded.items));
+    // What its pages were compared with is kept by the run that keeps the list.
+    if (!m_siteFile.inUseElsewhere()) {
+        m_services.pageMemory.start(m_sites, alertOptions().keepWatching, loaded.message.isEmpty());
+    }
     if (!loaded.message.isEmpty()) {
         showMessage(loaded.message);
     }

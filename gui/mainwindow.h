@@ -8,6 +8,7 @@
 #include "core/monitor/monitorcycle.h"
 #include "core/monitor/networkstate.h"
 #include "core/settingsstore.h"
+#include "core/sites/keptpagememory.h"
 #include "core/sites/pageimport.h"
 #include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
@@ -57,6 +58,7 @@ struct MainWindowServices {
     QString programFolder;
     QString siteFilePath;
     ChangeHistory& history;
+    KeptPageMemory& pageMemory; // beside the site file
 };
 
 // Form1: the main window. Option controls store their value the moment it changes.

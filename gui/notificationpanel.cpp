@@ -62,11 +62,7 @@ NotificationPanel::NotificationPanel(const QString& programFolder, SettingsStore
 NotificationPanel::~NotificationPanel() = default;
 
 void NotificationPanel::connectHandlers() {
-    connect(m_keepWatchingBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (!on) {
-            Q_EMIT keepWatchingCleared();
-        }
-    });
+    connect(m_keepWatchingBox, &QCheckBox::toggled, this, &NotificationPanel::keepWatchingToggled);
     connect(m_pageTextOptionsButton, &QPushButton::clicked, this,
             &NotificationPanel::onPageTextOptionsClicked);
     connect(m_emailOptionsButton, &QPushButton::clicked, this,

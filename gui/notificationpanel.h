@@ -32,8 +32,8 @@ public:
     void storeEmailChoice();
 
 Q_SIGNALS:
-    // Not keeping watching any more.
-    void keepWatchingCleared();
+    // "Keep watching after alerts and errors" ticked or cleared.
+    void keepWatchingToggled(bool on);
     // "Save Page Text Options" pressed: the lower band is wanted, or no more.
     void lowerBandToggled(bool shown);
     // "Email Options" explained: the e-mail panel is wanted in view.

@@ -18,7 +18,8 @@ MainWindowServices::MainWindowServices(WindowServices& parts)
       email(parts.email()), mailTransport(parts.mailTransport()), notifier(parts.notifier()),
       desktop(parts.desktop()), trayIcon(parts.trayIcon()), browser(parts.browser()),
       network(parts.network()), programFolder(parts.programFolder()),
-      siteFilePath(parts.siteFilePath()), history(parts.history()) {}
+      siteFilePath(parts.siteFilePath()), history(parts.history()), pageMemory(parts.pageMemory()) {
+}
 
 WindowServices::WindowServices(Clock& clock, MessageBoxes& messages, SettingsStore& settings,
                                QString programFolder)
@@ -169,6 +170,14 @@ ChangeHistory& WindowServices::history() {
         m_history = m_ownHistory.get();
     }
     return *m_history;
+}
+
+KeptPageMemory& WindowServices::pageMemory() {
+    if (!m_pageMemory) {
+        m_pageMemory = std::make_unique<KeptPageMemory>(
+            PageMemoryStore(PageMemoryStore::folderBeside(siteFilePath())));
+    }
+    return *m_pageMemory;
 }
 
 } // namespace orvedale

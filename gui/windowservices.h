@@ -59,6 +59,7 @@ public:
     const QString& programFolder() const { return m_programFolder; }
     const QString& siteFilePath();
     ChangeHistory& history();
+    KeptPageMemory& pageMemory();
 
 private:
     Clock& m_clock;
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<SystemTrayIcon> m_ownTrayIcon;
     std::unique_ptr<SystemNetwork> m_ownNetwork;
     std::unique_ptr<ChangeHistory> m_ownHistory;
+    std::unique_ptr<KeptPageMemory> m_pageMemory;
 };
 
 } // namespace orvedale

@@ -13,6 +13,9 @@ namespace orvedale {
 struct NumberMemory {
     std::optional<double> atLastAlert;
     std::optional<double> atPreviousRead;
+    bool operator==(const NumberMemory& other) const {
+        return atLastAlert == other.atLastAlert && atPreviousRead == other.atPreviousRead;
+    }
 };
 
 struct NumberVerdict {

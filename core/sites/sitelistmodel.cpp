@@ -95,9 +95,11 @@ void SiteListModel::append(const SiteItem& item) {
 }
 
 void SiteListModel::removeAt(int position) {
+    const QString text = m_pages[position].page.item().text;
     beginRemoveRows({}, position, position);
     m_pages.erase(m_pages.begin() + position);
     endRemoveRows();
+    forgetUnlessListed(text);
 }
 
 void SiteListModel::setTicked(int position, bool ticked) {
@@ -113,9 +115,17 @@ void SiteListModel::setTicked(int position, bool ticked) {
 bool SiteListModel::replaceOptions(int position, const SiteOptions& options) {
     WatchedPage& page = m_pages[position].page;
     const bool reshaped = !page.loadError().isEmpty() || !shapeTextAlike(page.options(), options);
+    const QString before = page.item().text;
     page.setOptions(options);
     if (reshaped) {
         page.memory = {};
+    }
+    if (page.item().text != before) {
+        // What was remembered goes with the text it was remembered for.
+        forgetUnlessListed(before);
+        if (!page.memory.isEmpty()) {
+            memoryChanged(page);
+        }
     }
     const QModelIndex changed = index(position);
     Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole, Qt::AccessibleTextRole});
@@ -124,8 +134,20 @@ bool SiteListModel::replaceOptions(int position, const SiteOptions& options) {
 
 void SiteListModel::remember(int key, ChangeMemory memory) {
     const int position = positionOf(key);
-    if (position >= 0) {
-        m_pages[position].page.memory = std::move(memory);
+    if (position < 0 || m_pages[position].page.memory == memory) {
+        return;
+    }
+    WatchedPage& page = m_pages[position].page;
+    page.memory = std::move(memory);
+    memoryChanged(page);
+}
+
+void SiteListModel::recall(const QHash<QString, ChangeMemory>& kept) {
+    for (Keyed& keyed : m_pages) {
+        const auto found = kept.constFind(keyed.page.item().text);
+        if (found != kept.cend()) {
+            keyed.page.memory = *found;
+        }
     }
 }
 
@@ -149,6 +171,27 @@ void SiteListModel::forgetFailures() {
             m_pages[position].page.unreadable.reset();
             remarkChanged(position);
         }
+    }
+}
+
+void SiteListModel::memoryChanged(const WatchedPage& page) {
+    if (!m_memoryObserver) {
+        return;
+    }
+    if (page.memory.isEmpty()) {
+        m_memoryObserver->forgotten(page.item().text);
+    } else {
+        m_memoryObserver->remembered(page.item().text, page.memory);
+    }
+}
+
+// An identical entry still listed remembers alike: what it shares stays.
+void SiteListModel::forgetUnlessListed(const QString& entryText) {
+    const auto listed = [&entryText](const Keyed& keyed) {
+        return keyed.page.item().text == entryText;
+    };
+    if (m_memoryObserver && std::none_of(m_pages.cbegin(), m_pages.cend(), listed)) {
+        m_memoryObserver->forgotten(entryText);
     }
 }
 

@@ -4,11 +4,22 @@
 #include "core/sites/watchedpage.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 
 #include <functional>
 #include <vector>
 
 namespace orvedale {
+
+// Hears what the change test remembers of the listed pages, by entry text: the text reads the
+// page, so identical entries remember alike.
+class PageMemoryObserver {
+public:
+    virtual ~PageMemoryObserver() = default;
+    virtual void remembered(const QString& entryText, const ChangeMemory& memory) = 0;
+    // Nothing is remembered for the text any more.
+    virtual void forgotten(const QString& entryText) = 0;
+};
 
 // The site list: one watched page per entry. Each entry has a key of its own, which stays with
 // it while others are added or removed; the first entries loaded get 0, 1, 2, ...
@@ -46,6 +57,10 @@ public:
 
     // What the change test compares the page's next text with.
     void remember(int key, ChangeMemory memory);
+    // What an earlier run remembered, by entry text, given back to the pages listed now.
+    void recall(const QHash<QString, ChangeMemory>& kept);
+    // Told of each change to what a page remembers, and of each memory that goes; none: nobody.
+    void setMemoryObserver(PageMemoryObserver* observer) { m_memoryObserver = observer; }
     // Changes what is known of a page; its tool tip and mark follow.
     void update(int key, const std::function<void(WatchedPage&)>& change);
     // Not keeping watching, no page stays marked as unreadable.
@@ -59,10 +74,13 @@ private:
         WatchedPage page;
     };
     void remarkChanged(int position);
+    void memoryChanged(const WatchedPage& page);
+    void forgetUnlessListed(const QString& entryText);
 
     std::vector<Keyed> m_pages; // keys ascend with the position
     int m_nextKey = 0;
     QVariant m_problemDecoration;
+    PageMemoryObserver* m_memoryObserver = nullptr;
 };
 
 } // namespace orvedale

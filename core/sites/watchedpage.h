@@ -19,6 +19,11 @@ struct ChangeMemory {
     std::optional<QString> previous;
     // The page's number rule: the number at the latest read and at the latest alert.
     NumberMemory number;
+
+    bool isEmpty() const { return !baseline && !previous && number == NumberMemory(); }
+    bool operator==(const ChangeMemory& other) const {
+        return baseline == other.baseline && previous == other.previous && number == other.number;
+    }
 };
 
 // A page that could not be read at its latest passes, while monitoring keeps watching.

@@ -7,6 +7,7 @@
 #include "tests/window/windowfixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QRadioButton>
@@ -140,6 +141,28 @@ TEST_F(KeepWatching, AfterAHitMonitoringGoesOnAndAFurtherChangeAlertsAgain) {
     ASSERT_EQ(told("Site Changed").size(), 2);
     EXPECT_EQ(window->alerts().alertWindow()->alertText(),
               told("Site Changed").last().section(QLatin1Char('\n'), 0, 0));
+}
+
+TEST_F(KeepWatching, WhatPagesAreComparedWithThatCannotBeKeptIsToldOnceAndStopsNothing) {
+    QFile blocker(dir.filePath(s("page-memory"))); // where its folder would be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    pages = {{s("http://a.test/"), s("price 10")}};
+    writeSites({{s("http://a.test/"), true}});
+    watch(true);
+    pass();
+    const QStringList kept = told("could not be kept");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].startsWith(s("What a page is compared with could not be kept in ") +
+                                   dir.filePath(s("page-memory"))))
+        << kept[0].toStdString();
+    EXPECT_EQ(control<QLabel>("Label44")->text(), kept[0]);
+    pages[s("http://a.test/")] = s("price 12");
+    pass();
+    EXPECT_EQ(told("Site Changed").size(), 1);
+    EXPECT_EQ(told("could not be kept").size(), 1);
+    EXPECT_TRUE(on());
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
 }
 
 TEST_F(KeepWatching, APassThatComesDueWithoutANetworkWaitsForItAndCountsNoFailure) {

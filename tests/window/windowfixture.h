@@ -188,7 +188,8 @@ protected:
     MailTransportOptions mailTransport;
     std::unique_ptr<SettingsStore> settings;
     ChangeHistory history{dir.filePath(QStringLiteral("history/history.sqlite"))};
-    std::unique_ptr<WindowServices> services; // every part replaced: it makes none
+    // Every part replaced: it makes only the page memory beside the site file.
+    std::unique_ptr<WindowServices> services;
     std::unique_ptr<MainWindow> window;
 };
 
