@@ -39,6 +39,7 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
         SiteCheckServices{services.fetcher, services.changeTest, *this, m_alertSequence, *this,
                           services.history});
     buildLayout();
+    m_sites.setClock([&clock = services.clock] { return clock.now(); });
     m_sites.setProblemDecoration(QIcon::fromTheme(
         QStringLiteral("dialog-warning"), style()->standardIcon(QStyle::SP_MessageBoxWarning)));
     m_askPageOptions = [this](const WatchedPage& page) -> std::optional<SiteOptions> {
@@ -98,6 +99,9 @@ void MainWindow::connectHandlers() {
     connect(m_sitesPanel, &SitesPanel::optionsWanted, this, &MainWindow::editEntry);
     connect(m_sitesPanel, &SitesPanel::importWanted, this, &MainWindow::importPages);
     connect(m_sitesPanel, &SitesPanel::exportWanted, this, &MainWindow::exportPages);
+    connect(m_sitesPanel, &SitesPanel::pauseWanted, this, &MainWindow::pauseEntry);
+    connect(m_sitesPanel, &SitesPanel::checkNowWanted, this,
+            [this](int position) { m_cycle->checkNow(m_sites.keyAt(position)); });
     connect(m_notification, &NotificationPanel::lowerBandToggled, this, &MainWindow::showLowerBand);
     connect(m_notification, &NotificationPanel::emailOptionsShown, this,
             [this] { setOuterSizeTwips(outerWidthTwips(), 7215); });
@@ -157,6 +161,14 @@ void MainWindow::editEntry(int position) {
     if (m_sites.replaceOptions(position, *edited)) {
         m_services.history.recordOptionsChanged(*edited, m_services.clock.now());
     }
+    saveSiteFile();
+}
+
+void MainWindow::pauseEntry(int position, bool paused) {
+    SiteOptions options = m_sites.at(position).options();
+    options.schedule.paused = paused;
+    m_sites.replaceOptions(position, options);
+    refreshTray();
     saveSiteFile();
 }
 

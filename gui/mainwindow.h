@@ -144,6 +144,7 @@ private:
     void restoreAtStart();
     void loadSiteFile();
     void saveSiteFile();
+    void pauseEntry(int position, bool paused);
     void showMessage(const QString& text);
     EmailSender& emailSender() { return m_services.email ? *m_services.email : m_smtp; }
     void removeEntry(int position);

@@ -11,10 +11,17 @@ namespace orvedale {
 
 void MainWindow::refreshTray() {
     const int unreadable = m_sites.unreadableCount();
-    m_services.trayIcon.showIcon(
-        unreadable == 0
-            ? trayTipText(m_mainMenu->status(), m_editor->shownUrl())
-            : QStringLiteral("%1 of the watched pages cannot be read - Orvedale").arg(unreadable));
+    const int paused = m_sites.pausedCount();
+    const QString pausedText = QStringLiteral("%1 paused").arg(paused);
+    if (unreadable > 0) {
+        m_services.trayIcon.showIcon(
+            QStringLiteral("%1 of the watched pages cannot be read%2 - Orvedale")
+                .arg(unreadable)
+                .arg(paused > 0 ? QStringLiteral(", ") + pausedText : QString()));
+        return;
+    }
+    const QString tip = trayTipText(m_mainMenu->status(), m_editor->shownUrl());
+    m_services.trayIcon.showIcon(paused > 0 ? pausedText + QStringLiteral("; ") + tip : tip);
 }
 
 // At login the tray often comes up after the program: wait for it a while, hidden and

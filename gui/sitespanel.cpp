@@ -53,6 +53,23 @@ SitesPanel::SitesPanel(SiteListModel& sites, SettingsStore& settings, MessageBox
     m_removeMenu->setObjectName(QStringLiteral("Rmenu"));
     m_removeItAction = m_removeMenu->addAction(utf8("Remove It"));
     m_removeItAction->setObjectName(QStringLiteral("RmenuData"));
+    m_removeMenu->addSeparator();
+    // For the entry under the pointer, as Remove It is not: pausing needs no highlight.
+    m_pauseAction = m_removeMenu->addAction(utf8("&Pause"));
+    m_pauseAction->setObjectName(QStringLiteral("RmenuPause"));
+    connect(m_pauseAction, &QAction::triggered, this, [this] {
+        if (m_pointedRow >= 0 && m_pointedRow < m_sites.count()) {
+            Q_EMIT pauseWanted(m_pointedRow, !m_sites.at(m_pointedRow).options().schedule.paused);
+        }
+    });
+    m_checkNowAction = m_removeMenu->addAction(utf8("Check &Now"));
+    m_checkNowAction->setObjectName(QStringLiteral("RmenuCheckNow"));
+    m_checkNowAction->setToolTip(utf8("Read this page now, whatever its schedule"));
+    connect(m_checkNowAction, &QAction::triggered, this, [this] {
+        if (m_pointedRow >= 0 && m_pointedRow < m_sites.count()) {
+            Q_EMIT checkNowWanted(m_pointedRow);
+        }
+    });
     // The row of buttons above the list is full: the list's own menu takes the page file.
     m_removeMenu->addSeparator();
     QAction* importAction = m_removeMenu->addAction(utf8("&Import..."));
@@ -132,21 +149,33 @@ bool SitesPanel::eventFilter(QObject* watched, QEvent* event) {
             event->type() == QEvent::MouseButtonDblClick) {
             auto* press = static_cast<QMouseEvent*>(event);
             if (press->button() == Qt::RightButton) {
-                m_removeMenu->popup(press->globalPosition().toPoint());
+                showMenu(m_siteList->indexAt(press->position().toPoint()).row(),
+                         press->globalPosition().toPoint());
                 return true;
             }
         }
         if (event->type() == QEvent::ContextMenu) {
             auto* request = static_cast<QContextMenuEvent*>(event);
             if (request->reason() != QContextMenuEvent::Mouse) {
-                const QRect current = m_siteList->visualRect(m_siteList->currentIndex());
-                m_removeMenu->popup(m_siteList->viewport()->mapToGlobal(
-                    current.isValid() ? current.center() : QPoint(0, 0)));
+                const QModelIndex current = m_siteList->currentIndex();
+                const QRect shown = m_siteList->visualRect(current);
+                showMenu(current.row(), m_siteList->viewport()->mapToGlobal(
+                                            shown.isValid() ? shown.center() : QPoint(0, 0)));
             }
             return true;
         }
     }
     return QGroupBox::eventFilter(watched, event);
+}
+
+void SitesPanel::showMenu(int row, const QPoint& at) {
+    m_pointedRow = row;
+    const bool onEntry = row >= 0 && row < m_sites.count();
+    const bool paused = onEntry && m_sites.at(row).options().schedule.paused;
+    m_pauseAction->setText(paused ? utf8("&Resume") : utf8("&Pause"));
+    m_pauseAction->setEnabled(onEntry);
+    m_checkNowAction->setEnabled(onEntry);
+    m_removeMenu->popup(at);
 }
 
 void SitesPanel::onRemoveItTriggered() {

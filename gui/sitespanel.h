@@ -9,6 +9,7 @@
 class QAction;
 class QListView;
 class QMenu;
+class QPoint;
 class QPushButton;
 
 namespace orvedale {
@@ -38,12 +39,17 @@ Q_SIGNALS:
     // "Import..." and "Export..." of the site list's menu.
     void importWanted();
     void exportWanted();
+    // "Pause" / "Resume" and "Check Now" on the entry under the pointer.
+    void pauseWanted(int position, bool paused);
+    void checkNowWanted(int position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectHandlers();
+    // The list's menu, for the entry at `row` (-1: none).
+    void showMenu(int row, const QPoint& at);
     void onAddSiteClicked();
     void onSiteListClicked(const QModelIndex& index);
     void onRemoveItTriggered();
@@ -59,6 +65,9 @@ private:
     QListView* m_siteList = nullptr;           // the entries, ticked ones are monitored
     QMenu* m_removeMenu = nullptr;             // the site list's right-click menu
     QAction* m_removeItAction = nullptr;       // "Remove It": removes the highlighted entry
+    QAction* m_pauseAction = nullptr;          // "Pause" or "Resume" the entry under the pointer
+    QAction* m_checkNowAction = nullptr;
+    int m_pointedRow = -1; // the entry the menu was opened on
 };
 
 } // namespace orvedale

@@ -6,6 +6,7 @@
 #include "core/monitor/filecheck.h"
 #include "core/monitor/pauseseconds.h"
 #include "core/monitor/waittime.h"
+#include "core/schedule/due.h"
 #include "core/valueforms.h"
 
 #include <QScopedValueRollback>
@@ -153,28 +154,72 @@ void MonitorCycle::tick(qint64 seconds) {
 void MonitorCycle::runPass(int& statement) {
     // tick() starts no pass while one runs, so this always restores false.
     const QScopedValueRollback running(m_passRunning, true);
+    readDuePages(statement);
+    checkNowQueued();
+}
+
+void MonitorCycle::readDuePages(int& statement) {
     for (int position = 0;; ++position) {
         statement = kNextPosition;
         if (position >= m_pages.count()) {
             return;
         }
         statement = kCheckTicked;
-        if (m_pages.at(position).isTicked()) {
-            if (!checkPage(position, statement)) {
-                return;
-            }
-            statement = kResetAfterEntry;
-            m_tickCounter = 0;
+        const WatchedPage& page = m_pages.at(position);
+        if (!page.isTicked()) {
+            statement = kPause;
+            pauseSeconds(m_clock, 1);
+            continue;
         }
+        // A page on its own interval, paused or outside its hours waits; a pass with no page
+        // due reads none.
+        if (!isDue(page.lastReadStart, page.options().schedule, m_clock.now())) {
+            continue;
+        }
+        if (!checkPage(position, statement, false)) {
+            return;
+        }
+        statement = kResetAfterEntry;
+        m_tickCounter = 0;
         statement = kPause;
         pauseSeconds(m_clock, 1);
     }
 }
 
+void MonitorCycle::checkNow(int key) {
+    // The browser reads one page at a time: a pass under way reads it at its end.
+    if (m_passRunning) {
+        if (!m_checkNowKeys.contains(key)) {
+            m_checkNowKeys.append(key);
+        }
+        return;
+    }
+    const QScopedValueRollback running(m_passRunning, true);
+    m_checkNowKeys = {key};
+    checkNowQueued();
+}
+
+void MonitorCycle::checkNowQueued() {
+    while (!m_checkNowKeys.isEmpty()) {
+        const int position = m_pages.positionOf(m_checkNowKeys.takeFirst());
+        if (position < 0) {
+            continue;
+        }
+        int statement = kLoadEntry;
+        try {
+            checkPage(position, statement, true);
+        } catch (const RuntimeError& error) {
+            showMessage(error.description() + QStringLiteral("\r\n") + QString::number(statement));
+        }
+    }
+}
+
 // False when the pass ends here.
-bool MonitorCycle::checkPage(int position, int& statement) {
+bool MonitorCycle::checkPage(int position, int& statement, bool checkingNow) {
     statement = kLoadEntry;
     const int entry = m_pages.keyAt(position);
+    const QDateTime begun = m_clock.now();
+    m_pages.update(entry, [&begun](WatchedPage& read) { read.lastReadStart = begun; });
     // What the page is read and tested with, whatever happens to the list meanwhile.
     const SiteOptions options = m_pages.at(position).options();
     const QString loadError = m_pages.at(position).loadError();
@@ -184,7 +229,7 @@ bool MonitorCycle::checkPage(int position, int& statement) {
     }
 
     statement = kCheckStillOn;
-    if (!m_host.isMonitoringOn()) {
+    if (!checkingNow && !m_host.isMonitoringOn()) {
         m_timer->setEnabled(false);
         return false;
     }

@@ -51,6 +51,9 @@ public:
     // Whether anyone can see the count or change the wait (the main window shown). Unwatched,
     // the clock wakes only when a pass is due; passes begin when the ticks would begin them.
     void setWatched(bool watched);
+    // Reads and tests one page at once, as a pass would, whatever its schedule and also while
+    // monitoring is off.
+    void checkNow(int key);
 
     qint64 tickCounter() const { return m_tickCounter; }
     bool isTimerEnabled() const { return m_timer->isEnabled(); }
@@ -58,7 +61,9 @@ public:
 
 private:
     void runPass(int& statement);
-    bool checkPage(int position, int& statement);
+    void readDuePages(int& statement);
+    void checkNowQueued();
+    bool checkPage(int position, int& statement, bool checkingNow);
     std::optional<FetchResult> fetch(const SiteOptions& options, QString& failure);
     bool test(int entry, const SiteOptions& options, const QString& text, QString& failure);
     void noteReadable(int entry, const SiteOptions& options);
@@ -76,6 +81,7 @@ private:
     std::unique_ptr<IntervalTimer> m_timer;
     qint64 m_tickCounter = 0;
     bool m_passRunning = false;
+    QVector<int> m_checkNowKeys; // asked for while a pass was under way
     bool m_watched = true;
     qint64 m_secondsThisWake = 1; // what the timer's next wake stands for
     QDateTime m_armedAt;          // when the timer was started for it

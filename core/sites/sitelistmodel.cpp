@@ -29,7 +29,7 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const {
         return page.isTicked() ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        return pageRemark(page);
+        return pageRemark(page, m_now());
     case Qt::DecorationRole:
         return page.unreadable ? m_problemDecoration : QVariant();
     default:
@@ -76,6 +76,12 @@ QVector<SiteItem> SiteListModel::items() const {
 int SiteListModel::unreadableCount() const {
     return int(std::count_if(m_pages.cbegin(), m_pages.cend(),
                              [](const Keyed& keyed) { return keyed.page.unreadable.has_value(); }));
+}
+
+int SiteListModel::pausedCount() const {
+    return int(std::count_if(m_pages.cbegin(), m_pages.cend(), [](const Keyed& keyed) {
+        return keyed.page.isTicked() && keyed.page.options().schedule.paused;
+    }));
 }
 
 void SiteListModel::setItems(QVector<SiteItem> items) {
@@ -158,9 +164,10 @@ void SiteListModel::update(int key, const std::function<void(WatchedPage&)>& cha
     }
     WatchedPage& page = m_pages[position].page;
     const bool wasUnreadable = page.unreadable.has_value();
-    const QString remark = pageRemark(page);
+    const QDateTime now = m_now();
+    const QString remark = pageRemark(page, now);
     change(page);
-    if (page.unreadable.has_value() != wasUnreadable || pageRemark(page) != remark) {
+    if (page.unreadable.has_value() != wasUnreadable || pageRemark(page, now) != remark) {
         remarkChanged(position);
     }
 }

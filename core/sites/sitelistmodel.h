@@ -44,6 +44,9 @@ public:
     // The entries as the site file keeps them.
     QVector<SiteItem> items() const;
     int unreadableCount() const;
+    int pausedCount() const;
+    // The time the remarks are written for; the system's clock unless set.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
     void setItems(QVector<SiteItem> items);
     void append(const SiteItem& item);
@@ -81,6 +84,7 @@ private:
     int m_nextKey = 0;
     QVariant m_problemDecoration;
     PageMemoryObserver* m_memoryObserver = nullptr;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
 };
 
 } // namespace orvedale

@@ -1,6 +1,8 @@
 #include "core/sites/watchedpage.h"
 
 #include "core/datetimetext.h"
+#include "core/schedule/activehours.h"
+#include "core/schedule/due.h"
 
 #include <utility>
 
@@ -60,10 +62,24 @@ bool noteGoodRead(WatchedPage& page) {
     return told;
 }
 
-QString pageRemark(const WatchedPage& page) {
+QString pageRemark(const WatchedPage& page, const QDateTime& now) {
     if (page.unreadable) {
         return QStringLiteral("Could not be read since %1: %2")
             .arg(dateTimeText(page.unreadable->since), page.unreadable->reason);
+    }
+    const PageSchedule& schedule = page.options().schedule;
+    if (schedule.paused) {
+        return QStringLiteral("Paused");
+    }
+    if (schedule.activeHours && !isWithinActiveHours(*schedule.activeHours, now)) {
+        const std::optional<QDateTime> opens = nextOpening(*schedule.activeHours, now);
+        return opens ? QStringLiteral("Outside active hours (from %1)").arg(dateTimeText(*opens))
+                     : QStringLiteral("Outside active hours");
+    }
+    if (schedule.interval && page.lastReadStart) {
+        if (const std::optional<QDateTime> next = nextCheck(page.lastReadStart, schedule, now)) {
+            return QStringLiteral("Next check at %1").arg(dateTimeText(*next));
+        }
     }
     if (page.lastHit) {
         return QStringLiteral("Last change seen at %1").arg(dateTimeText(*page.lastHit));

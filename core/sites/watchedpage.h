@@ -58,6 +58,8 @@ public:
     ChangeMemory memory;
     std::optional<Unreadable> unreadable;
     std::optional<QDateTime> lastHit;
+    // When its latest read began: its interval counts from there.
+    std::optional<QDateTime> lastReadStart;
 
 private:
     SiteItem m_item;
@@ -78,7 +80,9 @@ bool noteFailedRead(WatchedPage& page, const QString& reason, const QDateTime& a
 // A good read; true when the user had been told that the page could not be read.
 bool noteGoodRead(WatchedPage& page);
 
-// The page's tool tip and accessible description: why it cannot be read, else when it last hit.
-QString pageRemark(const WatchedPage& page);
+// The page's tool tip and accessible description at `now`: why it cannot be read, else that it
+// is paused, outside its hours or when it is next read (on its own interval), else when it
+// last hit.
+QString pageRemark(const WatchedPage& page, const QDateTime& now);
 
 } // namespace orvedale

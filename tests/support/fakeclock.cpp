@@ -50,6 +50,14 @@ void FakeClock::advance(qint64 milliseconds) {
     runUntil(m_now.addMSecs(milliseconds));
 }
 
+void FakeClock::suspend(qint64 seconds) {
+    m_now = m_now.addSecs(seconds);
+    for (Timer* timer : m_timers) {
+        timer->m_due = std::max(timer->m_due, m_now);
+    }
+    runUntil(m_now);
+}
+
 void FakeClock::runUntil(const QDateTime& target) {
     for (;;) {
         Timer* next = nullptr;

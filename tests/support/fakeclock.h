@@ -21,6 +21,9 @@ public:
     void advance(qint64 milliseconds);
     void advanceSeconds(qint64 seconds) { advance(seconds * 1000); }
     void advanceTo(const QDateTime& when) { runUntil(when); }
+    // The machine sleeps for `seconds`: no timer fires meanwhile, each one due fires once at
+    // the wake.
+    void suspend(qint64 seconds);
 
 private:
     class Timer;
