@@ -2,6 +2,7 @@
 
 #include "gui/formrows.h"
 #include "gui/pagerulesform.h"
+#include "gui/pagescheduleform.h"
 #include "gui/siteentrycheck.h"
 #include "gui/twipslayout.h"
 #include "gui/usermessage.h"
@@ -10,10 +11,12 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -82,10 +85,22 @@ PageOptionsDialog::PageOptionsDialog(const SiteOptions& options, std::optional<Q
     connect(buttons, &QDialogButtonBox::rejected, this, &PageOptionsDialog::reject);
 
     m_rulesForm = new PageRulesForm(options.rules, std::move(latestText), this);
+    m_scheduleForm = new PageScheduleForm(options.schedule, this);
 
+    // The entry beside how it is judged and when it is read: one above the other they would
+    // not fit a laptop's screen.
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("TabsPageOptions"));
+    tabs->addTab(m_rulesForm, utf8("Rules"));
+    tabs->addTab(m_scheduleForm, utf8("Schedule"));
+    auto* entry = new QVBoxLayout;
+    entry->addLayout(form);
+    entry->addStretch();
+    auto* sides = new QHBoxLayout;
+    sides->addLayout(entry);
+    sides->addWidget(tabs);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(m_rulesForm);
+    layout->addLayout(sides);
     layout->addWidget(buttons);
 
     m_urlBox->setText(options.url);
@@ -130,16 +145,19 @@ SiteOptions PageOptionsDialog::options() const {
     options.notifyIfNotFound = m_notifyIfNotFoundButton->isChecked();
     options.selector = m_selectorBox->text();
     options.rules = m_rulesForm->rules().rules;
-    options.schedule = m_schedule;
+    options.schedule = m_scheduleForm->schedule().schedule;
     return options;
 }
 
 void PageOptionsDialog::accept() {
-    // An expression that cannot run is refused here, never skipped at a read.
-    const QString rulesProblem = m_rulesForm->rules().problem;
-    if (!rulesProblem.isEmpty()) {
-        showUserMessage(m_messages, QStringLiteral("The options were not saved: ") + rulesProblem);
-        return;
+    // An expression that cannot run or hours that never open are refused here, never skipped
+    // at a read.
+    for (const QString& problem :
+         {m_rulesForm->rules().problem, m_scheduleForm->schedule().problem}) {
+        if (!problem.isEmpty()) {
+            showUserMessage(m_messages, QStringLiteral("The options were not saved: ") + problem);
+            return;
+        }
     }
     if (const std::optional<QString> problem =
             siteEntryProblem(options(), QStringLiteral("The options were not saved"),

@@ -14,6 +14,7 @@ class QRadioButton;
 namespace orvedale {
 
 class PageRulesForm;
+class PageScheduleForm;
 
 // Page Options: every option of one listed entry, to edit in place. Save keeps only what the
 // site list can keep.
@@ -33,7 +34,6 @@ private:
     void showScanMode();
 
     MessageBoxes& m_messages;
-    PageSchedule m_schedule; // kept as it is: this dialog does not edit it
     QLineEdit* m_urlBox = nullptr;
     QCheckBox* m_simpleScanBox = nullptr;
     QRadioButton* m_anyChangeButton = nullptr;
@@ -45,6 +45,7 @@ private:
     QCheckBox* m_removeCarriageReturnsBox = nullptr;
     QLineEdit* m_selectorBox = nullptr;
     PageRulesForm* m_rulesForm = nullptr;
+    PageScheduleForm* m_scheduleForm = nullptr;
 };
 
 } // namespace orvedale

@@ -1,5 +1,6 @@
 // Page Options edits a listed entry where it stands; the page stays the same page.
 #include "core/monitor/changetester.h"
+#include "core/schedule/schedulejson.h"
 #include "gui/pageoptionsdialog.h"
 
 #include "tests/support/testhelpers.h"
@@ -8,13 +9,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 
 using namespace orvedale;
 using namespace orvedale::testing;
@@ -375,4 +379,151 @@ TEST(PageOptionsDialog, SaveRefusesWhatTheSiteListCannotKeep) {
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
+}
+
+namespace {
+
+std::string described(const PageSchedule& schedule) {
+    return QJsonDocument(scheduleToJson(schedule)).toJson(QJsonDocument::Compact).toStdString();
+}
+
+const char* const kDays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                             "Friday", "Saturday", "Sunday"};
+
+// Active hours as the form's controls are set, with the check box ticked.
+void setHours(QWidget& dialog, unsigned days, QTime from, QTime to) {
+    named<QCheckBox>(dialog, "Only at these hours")->setChecked(true);
+    for (unsigned day = 0; day < 7; ++day) {
+        named<QCheckBox>(dialog, kDays[day])->setChecked((days & (1u << day)) != 0);
+    }
+    named<QTimeEdit>(dialog, "From")->setTime(from);
+    named<QTimeEdit>(dialog, "To")->setTime(to);
+}
+
+} // namespace
+
+TEST(PageOptionsDialog, SetsTheIntervalAndTheActiveHours) {
+    const std::optional<ActiveHours> anyTime;
+    const ActiveHours weekend{0x60, QTime(22, 0), QTime(6, 0)}; // over midnight
+    const struct {
+        const char* unit;
+        int every;
+        bool hours; // tick "Only at these hours" and leave its defaults
+        std::optional<ActiveHours> set;
+        PageSchedule expected;
+    } cases[] = {
+        {"every pass", 90, false, anyTime, PageSchedule()},
+        {"minutes", 90, false, anyTime, {CheckInterval{90, IntervalUnit::Minutes}, anyTime}},
+        {"hours", 100000, false, anyTime, {CheckInterval{100000, IntervalUnit::Hours}, anyTime}},
+        {"days", 1, true, anyTime, {CheckInterval{1, IntervalUnit::Days}, ActiveHours()}},
+        {"every pass", 5, true, weekend, {std::nullopt, weekend}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(described(c.expected));
+        FakeMessageBoxes messages;
+        PageOptionsDialog dialog(pageOptions(), std::nullopt, messages, nullptr);
+        dialog.show();
+        auto* unit = named<QComboBox>(dialog, "Check every unit");
+        auto* every = named<QSpinBox>(dialog, "Check every");
+        EXPECT_FALSE(every->isEnabled());
+        EXPECT_FALSE(named<QTimeEdit>(dialog, "From")->isEnabled());
+        unit->setCurrentIndex(unit->findText(s(c.unit)));
+        every->setValue(c.every);
+        EXPECT_EQ(every->isEnabled(), c.expected.interval.has_value());
+        if (c.hours) {
+            named<QCheckBox>(dialog, "Only at these hours")->setChecked(true);
+        }
+        if (c.set) {
+            setHours(dialog, c.set->days, c.set->from, c.set->to);
+        }
+        EXPECT_EQ(named<QCheckBox>(dialog, "Saturday")->isEnabled(),
+                  c.expected.activeHours.has_value());
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(dialog.options().schedule, c.expected) << described(dialog.options().schedule);
+    }
+}
+
+TEST(PageOptionsDialog, ShowsAScheduleAndGivesItBackUnchanged) {
+    const PageSchedule cases[] = {
+        PageSchedule(),
+        {std::nullopt, std::nullopt, true},
+        {CheckInterval{45, IntervalUnit::Minutes}, ActiveHours{0x41, QTime(7, 30), QTime(7, 15)},
+         true},
+        {CheckInterval{250000, IntervalUnit::Days}, std::nullopt, false},
+    };
+    for (const PageSchedule& given : cases) {
+        SCOPED_TRACE(described(given));
+        SiteOptions options = pageOptions();
+        options.schedule = given;
+        FakeMessageBoxes messages;
+        PageOptionsDialog dialog(options, std::nullopt, messages, nullptr);
+
+        const CheckInterval interval = given.interval.value_or(CheckInterval());
+        const ActiveHours hours = given.activeHours.value_or(ActiveHours());
+        const char* const units[] = {"minutes", "hours", "days"};
+        EXPECT_EQ(named<QComboBox>(dialog, "Check every unit")->currentText(),
+                  s(given.interval ? units[int(interval.unit)] : "every pass"));
+        EXPECT_EQ(named<QSpinBox>(dialog, "Check every")->value(), interval.every);
+        EXPECT_EQ(named<QCheckBox>(dialog, "Only at these hours")->isChecked(),
+                  given.activeHours.has_value());
+        for (unsigned day = 0; day < 7; ++day) {
+            EXPECT_EQ(named<QCheckBox>(dialog, kDays[day])->isChecked(),
+                      (hours.days & (1u << day)) != 0)
+                << kDays[day];
+        }
+        EXPECT_EQ(named<QTimeEdit>(dialog, "From")->time(), hours.from);
+        EXPECT_EQ(named<QTimeEdit>(dialog, "To")->time(), hours.to);
+
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.options().schedule, given) << described(dialog.options().schedule);
+    }
+}
+
+TEST(PageOptionsDialog, RefusesActiveHoursThatNeverOpen) {
+    const struct {
+        const char* why;
+        unsigned days;
+        QTime from;
+        QTime to;
+        const char* message;
+    } cases[] = {
+        {"from = to", 0x1f, QTime(9, 0), QTime(9, 0),
+         "The options were not saved: The active hours cannot begin and end at the same time."},
+        {"no day", 0, QTime(8, 0), QTime(18, 0),
+         "The options were not saved: The active hours need at least one day."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        FakeMessageBoxes messages;
+        PageOptionsDialog dialog(pageOptions(), std::nullopt, messages, nullptr);
+        dialog.show();
+        setHours(dialog, c.days, c.from, c.to);
+        QTest::keyClick(&dialog, Qt::Key_Return); // Enter is Save
+        EXPECT_EQ(messages.texts(), QStringList{s(c.message)});
+        EXPECT_TRUE(dialog.isVisible());
+
+        // Hours no longer asked for are no reason to refuse.
+        named<QCheckBox>(dialog, "Only at these hours")->setChecked(false);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog.options().schedule.activeHours);
+    }
+}
+
+TEST(PageOptionsDialog, TheScheduleIsReachedFromTheKeyboard) {
+    FakeMessageBoxes messages;
+    PageOptionsDialog dialog(pageOptions(), std::nullopt, messages, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* removeElements = named<QPlainTextEdit>(dialog, "Remove elements");
+    removeElements->setFocus();
+    QTest::keyClick(removeElements, Qt::Key_Tab, Qt::ControlModifier);
+    // Alt+E belongs to the rules too: only the shown tab's control may take it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), named<QComboBox>(dialog, "Check every unit"));
 }
