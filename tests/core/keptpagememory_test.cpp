@@ -1,6 +1,6 @@
 #include "core/sites/keptpagememory.h"
 
-#include "tests/support/testhelpers.h"
+#include "tests/core/pagememoryhelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,23 +12,6 @@ using namespace orvedale;
 using namespace orvedale::testing;
 
 namespace {
-
-QString entryFor(const QString& url, bool simpleScan = false) {
-    SiteOptions options;
-    options.url = url;
-    options.simpleScan = simpleScan;
-    return encodeSiteEntry(options);
-}
-
-ChangeMemory baselineOf(const char* text) {
-    return {s(text), std::nullopt, {}};
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
 
 // The site list and its memory kept across runs: each run a new list over the same folder.
 class KeptMemory : public ::testing::Test {

@@ -1,6 +1,6 @@
 #include "core/sites/pagememorystore.h"
 
-#include "tests/support/testhelpers.h"
+#include "tests/core/pagememoryhelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +14,6 @@ using namespace orvedale::testing;
 
 namespace {
 
-QString entryFor(const QString& url, bool simpleScan = false) {
-    SiteOptions options;
-    options.url = url;
-    options.simpleScan = simpleScan;
-    return encodeSiteEntry(options);
-}
-
-ChangeMemory baselineOf(const char* text) {
-    return {s(text), std::nullopt, {}};
-}
-
 mode_t modeOf(const QString& path) {
     struct stat status {};
     EXPECT_EQ(stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
@@ -33,12 +22,6 @@ mode_t modeOf(const QString& path) {
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
 }
 
 class PageMemoryFiles : public ::testing::Test {
