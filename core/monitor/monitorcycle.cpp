@@ -218,8 +218,6 @@ void MonitorCycle::checkNowQueued() {
 bool MonitorCycle::checkPage(int position, int& statement, bool checkingNow) {
     statement = kLoadEntry;
     const int entry = m_pages.keyAt(position);
-    const QDateTime begun = m_clock.now();
-    m_pages.update(entry, [&begun](WatchedPage& read) { read.lastReadStart = begun; });
     // What the page is read and tested with, whatever happens to the list meanwhile.
     const SiteOptions options = m_pages.at(position).options();
     const QString loadError = m_pages.at(position).loadError();
@@ -233,6 +231,9 @@ bool MonitorCycle::checkPage(int position, int& statement, bool checkingNow) {
         m_timer->setEnabled(false);
         return false;
     }
+
+    const QDateTime begun = m_clock.now();
+    m_pages.update(entry, [&begun](WatchedPage& read) { read.lastReadStart = begun; });
 
     statement = kWriteStatus;
     m_host.setStatus(QStringLiteral(" Last Checked at \r\n  ") + dateTimeText(m_clock.now()));
