@@ -72,10 +72,12 @@ void MainWindow::connectHandlers() {
     });
     // Monitoring goes on without it. The next check's status line takes the place of the
     // message; the notification waits for a user who is away.
-    connect(&m_services.pageMemory, &KeptPageMemory::failed, this, [this](const QString& message) {
+    const auto keepingFailed = [this](const QString& message) {
         setStatus(message);
         m_services.notifier.notify(QLatin1String(publisher::kProductName), message);
-    });
+    };
+    connect(&m_services.pageMemory, &KeptPageMemory::failed, this, keepingFailed);
+    connect(&m_services.readTimes, &KeptReadTimes::failed, this, keepingFailed);
     // A mark ticked or cleared is kept, as an added or removed entry is.
     connect(&m_sites, &SiteListModel::dataChanged, this,
             [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
@@ -124,9 +126,10 @@ void MainWindow::restoreAtStart() {
 void MainWindow::loadSiteFile() {
     SiteFile::Loaded loaded = m_siteFile.load(m_services.clock.now());
     m_sites.setItems(std::move(loaded.items));
-    // What its pages were compared with is kept by the run that keeps the list.
+    // What its pages were compared with, and when read, is kept by the run that keeps the list.
     if (!m_siteFile.inUseElsewhere()) {
         m_services.pageMemory.start(m_sites, alertOptions().keepWatching, loaded.message.isEmpty());
+        m_services.readTimes.start(m_sites);
     }
     if (!loaded.message.isEmpty()) {
         showMessage(loaded.message);

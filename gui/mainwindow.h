@@ -9,6 +9,7 @@
 #include "core/monitor/networkstate.h"
 #include "core/settingsstore.h"
 #include "core/sites/keptpagememory.h"
+#include "core/sites/keptreadtimes.h"
 #include "core/sites/pageimport.h"
 #include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
@@ -59,6 +60,7 @@ struct MainWindowServices {
     QString siteFilePath;
     ChangeHistory& history;
     KeptPageMemory& pageMemory; // beside the site file
+    KeptReadTimes& readTimes;   // beside the site file
 };
 
 // Form1: the main window. Option controls store their value the moment it changes.

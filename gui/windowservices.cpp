@@ -18,8 +18,8 @@ MainWindowServices::MainWindowServices(WindowServices& parts)
       email(parts.email()), mailTransport(parts.mailTransport()), notifier(parts.notifier()),
       desktop(parts.desktop()), trayIcon(parts.trayIcon()), browser(parts.browser()),
       network(parts.network()), programFolder(parts.programFolder()),
-      siteFilePath(parts.siteFilePath()), history(parts.history()), pageMemory(parts.pageMemory()) {
-}
+      siteFilePath(parts.siteFilePath()), history(parts.history()), pageMemory(parts.pageMemory()),
+      readTimes(parts.readTimes()) {}
 
 WindowServices::WindowServices(Clock& clock, MessageBoxes& messages, SettingsStore& settings,
                                QString programFolder)
@@ -178,6 +178,14 @@ KeptPageMemory& WindowServices::pageMemory() {
             PageMemoryStore(PageMemoryStore::folderBeside(siteFilePath())));
     }
     return *m_pageMemory;
+}
+
+KeptReadTimes& WindowServices::readTimes() {
+    if (!m_readTimes) {
+        m_readTimes = std::make_unique<KeptReadTimes>(
+            ReadTimesStore(ReadTimesStore::fileBeside(siteFilePath())));
+    }
+    return *m_readTimes;
 }
 
 } // namespace orvedale

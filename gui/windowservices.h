@@ -60,6 +60,7 @@ public:
     const QString& siteFilePath();
     ChangeHistory& history();
     KeptPageMemory& pageMemory();
+    KeptReadTimes& readTimes();
 
 private:
     Clock& m_clock;
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<SystemNetwork> m_ownNetwork;
     std::unique_ptr<ChangeHistory> m_ownHistory;
     std::unique_ptr<KeptPageMemory> m_pageMemory;
+    std::unique_ptr<KeptReadTimes> m_readTimes;
 };
 
 } // namespace orvedale

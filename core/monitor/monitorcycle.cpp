@@ -232,8 +232,7 @@ bool MonitorCycle::checkPage(int position, int& statement, bool checkingNow) {
         return false;
     }
 
-    const QDateTime begun = m_clock.now();
-    m_pages.update(entry, [&begun](WatchedPage& read) { read.lastReadStart = begun; });
+    m_pages.noteReadBegun(entry, m_clock.now());
 
     statement = kWriteStatus;
     m_host.setStatus(QStringLiteral(" Last Checked at \r\n  ") + dateTimeText(m_clock.now()));

@@ -157,6 +157,20 @@ void SiteListModel::recall(const QHash<QString, ChangeMemory>& kept) {
     }
 }
 
+void SiteListModel::noteReadBegun(int key, const QDateTime& at) {
+    update(key, [&at](WatchedPage& page) { page.lastReadStart = at; });
+    Q_EMIT readBegun(key);
+}
+
+void SiteListModel::recallReadTimes(const QHash<QString, QDateTime>& kept) {
+    for (Keyed& keyed : m_pages) {
+        const auto found = kept.constFind(keyed.page.item().text);
+        if (found != kept.cend()) {
+            keyed.page.lastReadStart = *found;
+        }
+    }
+}
+
 void SiteListModel::update(int key, const std::function<void(WatchedPage&)>& change) {
     const int position = positionOf(key);
     if (position < 0) {

@@ -64,12 +64,19 @@ public:
     void recall(const QHash<QString, ChangeMemory>& kept);
     // Told of each change to what a page remembers, and of each memory that goes; none: nobody.
     void setMemoryObserver(PageMemoryObserver* observer) { m_memoryObserver = observer; }
+    // The page's read begins now: its interval counts from here.
+    void noteReadBegun(int key, const QDateTime& at);
+    // When pages were last read in an earlier run, by entry text.
+    void recallReadTimes(const QHash<QString, QDateTime>& kept);
     // Changes what is known of a page; its tool tip and mark follow.
     void update(int key, const std::function<void(WatchedPage&)>& change);
     // Not keeping watching, no page stays marked as unreadable.
     void forgetFailures();
 
     void setProblemDecoration(const QVariant& decoration) { m_problemDecoration = decoration; }
+
+Q_SIGNALS:
+    void readBegun(int key);
 
 private:
     struct Keyed {

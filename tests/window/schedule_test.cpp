@@ -53,15 +53,6 @@ protected:
     QString remark(int row) const {
         return list()->model()->index(row, 0).data(Qt::ToolTipRole).toString();
     }
-    // The list's menu, opened with the right button on an entry, and one of its actions.
-    void fromMenu(int row, const char* action) {
-        const QRect shown = list()->visualRect(list()->model()->index(row, 0));
-        QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, shown.center());
-        auto* menu = window->findChild<QMenu*>(s("Rmenu"));
-        ASSERT_NE(menu, nullptr);
-        menu->findChild<QAction*>(QString::fromUtf8(action))->trigger();
-        menu->hide();
-    }
 };
 
 } // namespace
@@ -105,14 +96,14 @@ TEST_F(Schedules, OutsideItsHoursAPageIsNeverReadButCheckNowReadsItOnce) {
 
     // Also while monitoring is off.
     control<QRadioButton>("Option2")->click();
-    fromMenu(1, "RmenuCheckNow");
+    chooseFromListMenu(1, "RmenuCheckNow");
     EXPECT_EQ(reads("http://c.test/"), 1);
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
 }
 
 TEST_F(Schedules, APausedPageIsNotReadUntilItIsResumedAndTheTrayCountsIt) {
     start({page("http://a.test/"), page("http://b.test/")});
-    fromMenu(1, "RmenuPause");
+    chooseFromListMenu(1, "RmenuPause");
     EXPECT_TRUE(decodeSiteEntry(window->sites().at(1).item().text).schedule->paused);
     EXPECT_TRUE(readSiteFile().contains("\"paused\":true"));
     const int before = reads("http://b.test/");
@@ -127,7 +118,7 @@ TEST_F(Schedules, APausedPageIsNotReadUntilItIsResumedAndTheTrayCountsIt) {
     EXPECT_EQ(menu->findChild<QAction*>(s("RmenuPause"))->text(), s("&Resume"));
     menu->hide();
 
-    fromMenu(1, "RmenuPause");
+    chooseFromListMenu(1, "RmenuPause");
     clock.advanceSeconds(62);
     EXPECT_EQ(reads("http://b.test/"), before + 1);
     EXPECT_FALSE(readSiteFile().contains("paused"));

@@ -2,8 +2,12 @@
 
 #include "core/sites/sitefile.h"
 
+#include <QAction>
 #include <QFile>
+#include <QListView>
+#include <QMenu>
 #include <QSettings>
+#include <QTest>
 
 namespace orvedale::testing {
 
@@ -61,6 +65,16 @@ MainWindow& WindowTest::startWindow(PageFetcher* realFetcher, ChangeTest* realTe
         .setHistory(history);
     window = std::make_unique<MainWindow>(services->build());
     return *window;
+}
+
+void WindowTest::chooseFromListMenu(int row, const char* action) {
+    auto* list = control<QListView>("List1");
+    const QRect shown = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, shown.center());
+    auto* menu = control<QMenu>("Rmenu");
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QLatin1String(action))->trigger();
+    menu->hide();
 }
 
 void WindowTest::raiseAlert() {

@@ -165,6 +165,9 @@ protected:
         return page && page->memory.baseline ? &*page->memory.baseline : nullptr;
     }
 
+    // An action of the site list's menu, opened with the right button on the entry of a row.
+    void chooseFromListMenu(int row, const char* action);
+
     template <class Control> Control* control(const char* name) const {
         Control* found = window->findChild<Control*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
