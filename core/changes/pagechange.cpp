@@ -7,7 +7,6 @@
 namespace orvedale {
 namespace {
 
-constexpr qsizetype kNotificationChars = 200;
 constexpr qsizetype kMailChars = 2000;
 constexpr int kContextWords = 4;
 const QString kEllipsis = QStringLiteral("…");
@@ -124,14 +123,14 @@ QString changeCounts(const PageChange& change) {
            QString::number(diff.wordsRemoved) + QStringLiteral(" removed");
 }
 
-QString changeSummary(const PageChange& change) {
+QString changeSummary(const PageChange& change, qsizetype maxChars) {
     switch (change.kind) {
     case PageChange::Kind::TextFound:
         return cut(QStringLiteral("found: ") +
                        oneLine(change.before + change.scanText + change.after),
-                   kNotificationChars);
+                   maxChars);
     case PageChange::Kind::TextMissing:
-        return cut(QStringLiteral("missing: ") + oneLine(change.scanText), kNotificationChars);
+        return cut(QStringLiteral("missing: ") + oneLine(change.scanText), maxChars);
     case PageChange::Kind::Difference:
         break;
     }
@@ -168,12 +167,11 @@ QString changeSummary(const PageChange& change) {
             }
         }
         addRun(removed, added);
-        if (size > kNotificationChars) {
+        if (size > maxChars) {
             break;
         }
     }
-    return runs.isEmpty() ? changeCounts(change)
-                          : cut(runs.join(QStringLiteral("; ")), kNotificationChars);
+    return runs.isEmpty() ? changeCounts(change) : cut(runs.join(QStringLiteral("; ")), maxChars);
 }
 
 QString mailChanges(const PageChange& change) {
@@ -243,6 +241,24 @@ ChangedWords changedWords(const PageChange& change) {
     }
     return {cut(added.join(QStringLiteral(" … ")), kMailChars),
             cut(removed.join(QStringLiteral(" … ")), kMailChars)};
+}
+
+ChangedRuns changedRuns(const PageChange& change) {
+    switch (change.kind) {
+    case PageChange::Kind::TextFound:
+        return {{change.scanText}, {}};
+    case PageChange::Kind::TextMissing:
+        return {{}, {change.scanText}};
+    case PageChange::Kind::Difference:
+        break;
+    }
+    ChangedRuns runs;
+    for (const DiffHunk& hunk : change.diff.hunks) {
+        const HunkText text = textOf(hunk);
+        runs.added << text.added;
+        runs.removed << text.removed;
+    }
+    return runs;
 }
 
 } // namespace orvedale

@@ -4,6 +4,7 @@
 #include "core/monitor/sitecheck.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace orvedale {
 
@@ -25,8 +26,9 @@ PageChange describeHit(const HitTexts& hit, const SiteOptions& options,
 QString changeCounts(const PageChange& change);
 
 // Every change in a few words, in page order, for the notification and the history:
-// "1 → 2; £149.00 → £119.00", "added: …", "removed: …". At most 200 characters.
-QString changeSummary(const PageChange& change);
+// "1 → 2; £149.00 → £119.00", "added: …", "removed: …". At most 200 characters, or as many as
+// a channel that carries more takes.
+QString changeSummary(const PageChange& change, qsizetype maxChars = 200);
 
 // Plain text for the e-mail: per hunk a line "- removed words" and a line "+ added words",
 // at most 2,000 characters, then "… and N more changes".
@@ -39,5 +41,13 @@ struct ChangedWords {
     QString removed;
 };
 ChangedWords changedWords(const PageChange& change);
+
+// Every added and every removed run, whole, in page order: for the channels, which hand on all
+// of a change. A text found counts as added, a text missing as removed.
+struct ChangedRuns {
+    QStringList added;
+    QStringList removed;
+};
+ChangedRuns changedRuns(const PageChange& change);
 
 } // namespace orvedale

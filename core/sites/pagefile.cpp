@@ -13,6 +13,17 @@
 #include <utility>
 
 namespace orvedale {
+QString pageReadName(const SiteOptions& o) {
+    return o.simpleScan ? QStringLiteral("simple") : QStringLiteral("browser");
+}
+
+QString pageTestName(const SiteOptions& o) {
+    if (!o.notifySpecificText) {
+        return QStringLiteral("any");
+    }
+    return o.notifyIfNotFound ? QStringLiteral("not-found") : QStringLiteral("found");
+}
+
 namespace {
 
 const QString kFormat = QStringLiteral("orvedale-pages");
@@ -49,22 +60,14 @@ QByteArray inlineJson(const QJsonValue& value, const QStringList& order = {}) {
     return text.mid(1, text.size() - 2);
 }
 
-QString testOf(const SiteOptions& o) {
-    if (!o.notifySpecificText) {
-        return QStringLiteral("any");
-    }
-    return o.notifyIfNotFound ? QStringLiteral("not-found") : QStringLiteral("found");
-}
-
 QByteArray pageJson(const ListedPage& page) {
     const SiteOptions& o = page.options;
     const QJsonObject rules = rulesToJson(o.rules);
     const QJsonObject fields = {
         {QStringLiteral("url"), o.url},
         {QStringLiteral("watched"), page.watched},
-        {QStringLiteral("read"),
-         o.simpleScan ? QStringLiteral("simple") : QStringLiteral("browser")},
-        {QStringLiteral("test"), testOf(o)},
+        {QStringLiteral("read"), pageReadName(o)},
+        {QStringLiteral("test"), pageTestName(o)},
         {QStringLiteral("text"), o.scanText},
         {QStringLiteral("removeSpaces"), o.removeSpace},
         {QStringLiteral("removeLineBreaks"), o.removeCarriageReturns},

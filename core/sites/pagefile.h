@@ -28,6 +28,11 @@ struct PageFileRead {
     QStringList warnings; // keys left out
 };
 
+// How a page is read and tested, in the words of the page file: "browser" or "simple"; "any",
+// "found" or "not-found".
+QString pageReadName(const SiteOptions& options);
+QString pageTestName(const SiteOptions& options);
+
 // "orvedale-pages" version 1: indented JSON in UTF-8, the keys of a page in the order the
 // README documents.
 QByteArray writePageFile(const QVector<ListedPage>& pages);
