@@ -1,10 +1,11 @@
 #include "core/mail/smtptransport.h"
 
+#include "core/curlglobal.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 namespace orvedale {
 namespace {
@@ -60,8 +61,7 @@ std::optional<SmtpFailure> sendSmtpMail(const SmtpSettings& settings, const QStr
             CURLE_BAD_FUNCTION_ARGUMENT,
             QStringLiteral("At least one recipient is required, but none were found")};
     }
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    initCurlOnce();
 
     CURL* curl = curl_easy_init();
     if (!curl) {

@@ -27,6 +27,20 @@ void HttpTestServer::route(const QString& path, Response response) {
     m_routes.insert(path, std::move(response));
 }
 
+void HttpTestServer::routeInTurn(const QString& path, QVector<Response> responses) {
+    m_inTurn.insert(path, std::move(responses));
+}
+
+QByteArray HttpTestServer::Request::header(const QByteArray& name) const {
+    for (const QByteArray& line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            return line.mid(colon + 1).trimmed();
+        }
+    }
+    return {};
+}
+
 QString HttpTestServer::url(const QString& path) const {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
 }
@@ -34,15 +48,26 @@ QString HttpTestServer::url(const QString& path) const {
 void HttpTestServer::serve(QTcpSocket* socket) {
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
     socket->setProperty("request", request);
-    if (!request.contains("\r\n\r\n")) {
+    const qsizetype headEnd = request.indexOf("\r\n\r\n");
+    if (headEnd < 0) {
         return;
     }
+    Request arrived{{}, request.left(headEnd), request.mid(headEnd + 4)};
+    if (arrived.body.size() < arrived.header("Content-Length").toLongLong()) {
+        return; // the rest of the body is still on its way
+    }
+    socket->setProperty("request", QByteArray("answered"));
     const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
+    arrived.method = requestLine.value(0);
     const QString path = QString::fromLatin1(requestLine.value(1));
     ++m_hits[path];
+    m_requests[path].push_back(arrived);
     const auto found = m_routes.constFind(path);
-    const Response response =
-        found != m_routes.constEnd() ? *found : Response{404, "text/plain", "missing", {}, false};
+    QVector<Response>& inTurn = m_inTurn[path];
+    const Response response = !inTurn.isEmpty() ? inTurn.takeFirst()
+                              : found != m_routes.constEnd()
+                                  ? *found
+                                  : Response{404, "text/plain", "missing"};
     if (response.hang) {
         m_hanging.push_back(socket);
         return;
@@ -65,6 +90,7 @@ void HttpTestServer::serve(QTcpSocket* socket) {
     if (!response.location.isEmpty()) {
         head += "Location: " + response.location + "\r\n";
     }
+    head += response.headers;
     const QByteArray reply = head + "\r\n" + response.body;
     const auto answer = [socket = QPointer<QTcpSocket>(socket), reply] {
         if (socket) {
