@@ -196,6 +196,12 @@ void HistoryWindow::showSelected() {
                          record->summary);
         return;
     }
+    if (record->kind == StoredRecord::Kind::NotDelivered) {
+        m_view->showNote(QStringLiteral("An alert of %1 at %2 did not reach one of its channels")
+                             .arg(record->entry.url, dateTimeText(record->at)),
+                         record->summary);
+        return;
+    }
     if (record->kind == StoredRecord::Kind::OptionsChanged) {
         m_view->showNote(QStringLiteral("The options of %1 were changed at %2; its text was read "
                                         "anew from then on")

@@ -65,6 +65,8 @@ StoredRecord::Kind kindOf(const QVariant& value) {
         return StoredRecord::Kind::OptionsChanged;
     case 3:
         return StoredRecord::Kind::NotAlerted;
+    case 4:
+        return StoredRecord::Kind::NotDelivered;
     default:
         return StoredRecord::Kind::Change;
     }
@@ -480,17 +482,27 @@ bool ChangeHistory::recordRecovery(const SiteOptions& entry, const QDateTime& at
 }
 
 bool ChangeHistory::recordOptionsChanged(const SiteOptions& entry, const QDateTime& at) {
-    return transaction(QStringLiteral("record the options changed"), [&](QSqlError& error) {
+    return recordNote(QStringLiteral("record the options changed"), 2, entry, at,
+                      QLatin1String(kOptionsChangedSummary));
+}
+
+bool ChangeHistory::recordNotDelivered(const SiteOptions& entry, const QDateTime& at,
+                                       const QString& summary) {
+    return recordNote(QStringLiteral("record the failed delivery"), 4, entry, at, summary);
+}
+
+bool ChangeHistory::recordNote(const QString& what, int kind, const SiteOptions& entry,
+                               const QDateTime& at, const QString& summary) {
+    return transaction(what, [&](QSqlError& error) {
         const std::optional<qint64> id = storedEntry(entry, error);
         if (!id) {
             return false;
         }
         Statement add(database(),
                       QStringLiteral("INSERT INTO events(kind, at, entry, summary, added, removed) "
-                                     "VALUES (2, ?, ?, ?, '', '')"),
+                                     "VALUES (?, ?, ?, ?, '', '')"),
                       error);
-        return add.exec({msecs(at), *id, QLatin1String(kOptionsChangedSummary)}) &&
-               prune(*id, error);
+        return add.exec({kind, msecs(at), *id, summary}) && prune(*id, error);
     });
 }
 

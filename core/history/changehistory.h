@@ -48,7 +48,13 @@ struct FailureRecord {
 // A record read back in full.
 struct StoredRecord {
     // The kind column's values; a kind this version does not know reads as a change.
-    enum class Kind { Change = 0, Failure = 1, OptionsChanged = 2, NotAlerted = 3 };
+    enum class Kind {
+        Change = 0,
+        Failure = 1,
+        OptionsChanged = 2,
+        NotAlerted = 3,
+        NotDelivered = 4
+    };
     Kind kind = Kind::Change;
     QDateTime at;
     std::optional<QDateTime> until; // a failure's recovery
@@ -100,6 +106,8 @@ public:
     bool recordRecovery(const SiteOptions& entry, const QDateTime& at);
     // The entry now has these options, which read its page into another text.
     bool recordOptionsChanged(const SiteOptions& entry, const QDateTime& at);
+    // A channel could not deliver what it was told of the entry: "ntfy: not delivered, HTTP 503".
+    bool recordNotDelivered(const SiteOptions& entry, const QDateTime& at, const QString& summary);
 
     std::optional<StoredRecord> load(qint64 id);
 
@@ -136,6 +144,9 @@ private:
     qint64 bytesInUse(QSqlError& error);
     bool prune(qint64 entry, QSqlError& error);
     bool fail(const QString& what, const QString& reason);
+    // A row of its own beside the entry's changes: a marker or a note.
+    bool recordNote(const QString& what, int kind, const SiteOptions& entry, const QDateTime& at,
+                    const QString& summary);
     template <class Work> bool transaction(const QString& what, Work work);
 
     QString m_path;

@@ -623,3 +623,20 @@ TEST(ChangeHistory, AMigrationThatFailsLeavesTheFileAsItWas) {
               0);
     EXPECT_EQ(file.exec(QStringLiteral("SELECT COUNT(*) FROM entries")), 2);
 }
+
+TEST(ChangeHistory, AFailedDeliveryIsANoteBesideItsAlertAmongTheAlerts) {
+    QTemporaryDir dir;
+    ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
+    const QString url = QStringLiteral("http://127.0.0.1/a");
+    ASSERT_TRUE(history.record(change(url, 1)));
+    const QDateTime at = change(url, 1).at;
+    ASSERT_TRUE(history.recordNotDelivered(entry(url), at, QStringLiteral("ntfy: HTTP 503")));
+
+    const std::optional<QVector<HistoryRow>> rows = history.rows({}, -1, true);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ(rows->first().kind, StoredRecord::Kind::NotDelivered);
+    EXPECT_EQ(shownSummary(rows->first()), QStringLiteral("ntfy: HTTP 503"));
+    EXPECT_EQ(rows->first().at, at);
+    EXPECT_EQ(history.load(rows->first().id)->kind, StoredRecord::Kind::NotDelivered);
+}
