@@ -58,8 +58,9 @@ bool isJsonBody(const QString& contentType, const QString& bodyTemplate) {
     if (!contentType.isEmpty()) {
         return contentType.contains(QLatin1String("json"), Qt::CaseInsensitive);
     }
-    const QString start = bodyTemplate.trimmed();
-    return start.startsWith(QLatin1Char('{')) || start.startsWith(QLatin1Char('['));
+    QJsonParseError error{};
+    QJsonDocument::fromJson(fillTemplate(bodyTemplate, ChannelEvent(), true), &error);
+    return error.error == QJsonParseError::NoError;
 }
 
 } // namespace orvedale

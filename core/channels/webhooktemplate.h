@@ -14,7 +14,7 @@ namespace orvedale {
 QByteArray fillTemplate(const QString& bodyTemplate, const ChannelEvent& event, bool json);
 
 // Whether a body of this content type (the user's Content-Type header) is JSON; without one, a
-// template that begins with "{" or "[" is.
+// template that is JSON once filled in is.
 bool isJsonBody(const QString& contentType, const QString& bodyTemplate);
 
 } // namespace orvedale

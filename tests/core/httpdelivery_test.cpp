@@ -2,17 +2,13 @@
 // when it refuses; plain http only where nothing leaves this computer or the local network.
 #include "core/channels/httpdelivery.h"
 
+#include "tests/core/serveddelivery.h"
 #include "tests/support/httptestserver.h"
 #include "tests/support/testhelpers.h"
 
-#include <QEventLoop>
 #include <QTcpServer>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 using namespace orvedale;
 using namespace orvedale::testing;
@@ -28,29 +24,6 @@ Response answer(int status, QByteArray headers = {}) {
     response.body = "answer " + QByteArray::number(status);
     response.headers = std::move(headers);
     return response;
-}
-
-// The delivery runs off this thread, as it does off the window's; the server answers here.
-Delivery deliverServed(const HttpRequest& request, std::vector<qint64>& waits) {
-    Delivery delivery;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        delivery = deliverHttp(request, [&waits](std::chrono::milliseconds wait) {
-            waits.push_back(wait.count() / 1000);
-        });
-        done = true;
-    });
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done) {
-            loop.quit();
-        }
-    });
-    poll.start(5);
-    loop.exec();
-    worker.join();
-    return delivery;
 }
 
 } // namespace
