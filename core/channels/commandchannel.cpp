@@ -91,7 +91,7 @@ QProcessEnvironment commandEnvironment(const ChannelEvent& event, const QString&
 }
 
 Delivery runCommand(const QStringList& words, const ChannelEvent& event,
-                    std::chrono::milliseconds limit) {
+                    std::chrono::milliseconds limit, const StopFlag* stop) {
     if (words.isEmpty()) {
         return {false, QStringLiteral("no command is given"), {}};
     }
@@ -119,7 +119,12 @@ Delivery runCommand(const QStringList& words, const ChannelEvent& event,
     const qint64 group = process.processId();
     process.write(json);
     process.closeWriteChannel();
-    if (!process.waitForFinished(int(limit.count()))) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    bool finished = false;
+    while (!finished && !(stop && stop->load()) && std::chrono::steady_clock::now() < until) {
+        finished = process.waitForFinished(100);
+    }
+    if (!finished) {
         signalGroup(group, SIGTERM);
         process.waitForFinished(kTermGraceMs);
         // Children that outlive their parent's end, too.

@@ -22,9 +22,11 @@ std::optional<QStringList> commandWords(const QString& commandLine);
 QProcessEnvironment commandEnvironment(const ChannelEvent& event, const QString& jsonFile);
 
 // Runs the command and waits for it (off the UI thread): the event's JSON on its standard input
-// and in a file of the owner's alone, removed when it ends. Past `limit`, the command and every
-// process it started are ended. A status other than 0 is a failed delivery.
+// and in a file of the owner's alone, removed when it ends. Past `limit`, or once `stop` is set,
+// the command and every process it started are ended. A status other than 0 is a failed
+// delivery.
 Delivery runCommand(const QStringList& words, const ChannelEvent& event,
-                    std::chrono::milliseconds limit = std::chrono::seconds(30));
+                    std::chrono::milliseconds limit = std::chrono::seconds(30),
+                    const StopFlag* stop = nullptr);
 
 } // namespace orvedale

@@ -41,6 +41,10 @@ size_t readHeader(char* data, size_t size, size_t count, void* userData) {
     return size * count;
 }
 
+int stopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return stop && static_cast<const StopFlag*>(stop)->load() ? 1 : 0;
+}
+
 bool isPrivate(const QHostAddress& address) {
     static const QPair<QHostAddress, int> ranges[] = {
         QHostAddress::parseSubnet(QStringLiteral("10.0.0.0/8")),
@@ -83,7 +87,7 @@ std::optional<QString> addressProblem(const QString& url) {
         .arg(host);
 }
 
-HttpAnswer sendHttpOnce(const HttpRequest& request) {
+HttpAnswer sendHttpOnce(const HttpRequest& request, const StopFlag* stop) {
     HttpAnswer answer;
     if (const std::optional<QString> problem = addressProblem(request.url)) {
         answer.failure = *problem;
@@ -127,6 +131,9 @@ HttpAnswer sendHttpOnce(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, readHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenAsked);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<StopFlag*>(stop));
 
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
@@ -143,14 +150,25 @@ HttpAnswer sendHttpOnce(const HttpRequest& request) {
     return answer;
 }
 
-void sleepFor(std::chrono::milliseconds duration) {
-    std::this_thread::sleep_for(duration);
+Wait stoppableSleep(const StopFlag* stop) {
+    return [stop](std::chrono::milliseconds duration) {
+        const auto until = std::chrono::steady_clock::now() + duration;
+        while (!(stop && stop->load())) {
+            const auto left = until - std::chrono::steady_clock::now();
+            if (left <= std::chrono::milliseconds(0)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                left, std::chrono::milliseconds(100)));
+        }
+        return false;
+    };
 }
 
-Delivery deliverHttp(const HttpRequest& request, const Wait& wait) {
+Delivery deliverHttp(const HttpRequest& request, const Wait& wait, const StopFlag* stop) {
     HttpAnswer answer;
     for (int attempt = 0;; ++attempt) {
-        answer = sendHttpOnce(request);
+        answer = sendHttpOnce(request, stop);
         if (!isWorthAnotherTry(answer) || attempt == kRetries ||
             (answer.status == 0 && addressProblem(request.url))) {
             break;
@@ -159,7 +177,9 @@ Delivery deliverHttp(const HttpRequest& request, const Wait& wait) {
         if (seconds > kLongestRetryAfter) {
             break;
         }
-        wait(std::chrono::seconds(seconds));
+        if (!wait(std::chrono::seconds(seconds))) {
+            break;
+        }
     }
     const QString body = QString::fromUtf8(answer.body).left(kAnswerChars);
     if (answer.status == 0) {

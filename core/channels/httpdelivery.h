@@ -35,14 +35,15 @@ struct HttpAnswer {
 std::optional<QString> addressProblem(const QString& url);
 
 // One attempt, with TLS verified and no redirect followed. Blocks: call it off the UI thread.
-HttpAnswer sendHttpOnce(const HttpRequest& request);
+HttpAnswer sendHttpOnce(const HttpRequest& request, const StopFlag* stop = nullptr);
 
-using Wait = std::function<void(std::chrono::milliseconds)>;
-void sleepFor(std::chrono::milliseconds duration);
+// Waits between tries; false when the delivery is to give up.
+using Wait = std::function<bool(std::chrono::milliseconds)>;
+Wait stoppableSleep(const StopFlag* stop);
 
 // The request until it is answered with 2xx: no answer, a 5xx or a 429 is tried again three
 // times, after 2, 4 and 8 s or as long as the server's Retry-After asks (at most 5 minutes);
 // another answer is final.
-Delivery deliverHttp(const HttpRequest& request, const Wait& wait = sleepFor);
+Delivery deliverHttp(const HttpRequest& request, const Wait& wait, const StopFlag* stop = nullptr);
 
 } // namespace orvedale

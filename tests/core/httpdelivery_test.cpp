@@ -134,8 +134,10 @@ TEST(HttpDelivery, PlainHttpOnlyToThisComputerOrTheLocalNetwork) {
     HttpRequest request;
     request.url = s("http://ntfy.sh/topic");
     std::vector<qint64> waits;
-    const Delivery refused =
-        deliverHttp(request, [&waits](auto wait) { waits.push_back(wait.count()); });
+    const Delivery refused = deliverHttp(request, [&waits](auto wait) {
+        waits.push_back(wait.count());
+        return true;
+    });
     EXPECT_FALSE(refused.delivered);
     EXPECT_TRUE(refused.status.startsWith(s("plain http:// is only for")))
         << refused.status.toStdString();

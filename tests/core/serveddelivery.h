@@ -19,6 +19,7 @@ inline Delivery deliverServed(const HttpRequest& request, std::vector<qint64>& w
     std::thread worker([&] {
         delivery = deliverHttp(request, [&waits](std::chrono::milliseconds wait) {
             waits.push_back(wait.count() / 1000);
+            return true;
         });
         done = true;
     });
