@@ -49,6 +49,11 @@ public:
     void sendNotice(const QString&, const QString&) override {}
 };
 
+class NoChannels final : public EventChannels {
+public:
+    void send(const ChannelEvent&) override {}
+};
+
 // Monitoring on, W = 1, keeping watching, no sound.
 class SoakHost final : public MonitorHost, public AlertHost, public TrayRefresh {
 public:
@@ -174,7 +179,8 @@ int main(int argc, char** argv) {
     Told told;
     SoakHost host;
     ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
-    AlertSequence alerts(host, {messages, sound, mail, history, told});
+    NoChannels channels;
+    AlertSequence alerts(host, {messages, sound, mail, history, told, channels});
     MonitorCycle cycle(host, clock, messages, pages,
                        {fetcher, changeTest, host, alerts, told, history});
     cycle.start();

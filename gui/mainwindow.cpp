@@ -31,9 +31,12 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_siteFile(services.siteFilePath),
       m_smtp(*this, services.clock, services.messages, services.mailTransport),
       m_alerts(*this, {services.clock, services.messages, services.soundPlayer, services.notifier}),
-      m_alertSequence(*this,
-                      {services.messages, services.soundPlayer,
-                       services.email ? *services.email : m_smtp, services.history, m_alerts}) {
+      m_channels(
+          services.clock, [&settings = services.settings] { return readChannelSettings(settings); },
+          [](ChannelId) { return QString(); }),
+      m_alertSequence(*this, {services.messages, services.soundPlayer,
+                              services.email ? *services.email : m_smtp, services.history, m_alerts,
+                              m_channels}) {
     m_cycle = std::make_unique<MonitorCycle>(
         *this, services.clock, services.messages, m_sites,
         SiteCheckServices{services.fetcher, services.changeTest, *this, m_alertSequence, *this,
@@ -78,6 +81,7 @@ void MainWindow::connectHandlers() {
     };
     connect(&m_services.pageMemory, &KeptPageMemory::failed, this, keepingFailed);
     connect(&m_services.readTimes, &KeptReadTimes::failed, this, keepingFailed);
+    connect(&m_channels, &ChannelDispatch::delivered, this, &MainWindow::noteDelivery);
     // A mark ticked or cleared is kept, as an added or removed entry is.
     connect(&m_sites, &SiteListModel::dataChanged, this,
             [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/alerts/alertsequence.h"
+#include "core/channels/channeldispatch.h"
 #include "core/clock.h"
 #include "core/history/changehistory.h"
 #include "core/mail/smtpemailsender.h"
@@ -20,6 +21,7 @@
 #include "gui/historywindow.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -144,6 +146,8 @@ private:
     void connectHandlers();
     void restoreSettings();
     void restoreAtStart();
+    // A channel's delivery came back: a failure is kept in the history and shown once.
+    void noteDelivery(ChannelId channel, const ChannelEvent& event, const Delivery& delivery);
     void loadSiteFile();
     void saveSiteFile();
     void pauseEntry(int position, bool paused);
@@ -171,6 +175,8 @@ private:
     SiteFile m_siteFile;
     SmtpEmailSender m_smtp;
     AlertDispatcher m_alerts;
+    ChannelDispatch m_channels;
+    QSet<ChannelId> m_failingChannels;
     AlertSequence m_alertSequence;
     std::unique_ptr<MonitorCycle> m_cycle;
     CaretBlinkLimit m_caretBlink;

@@ -95,11 +95,30 @@ void MainWindow::tellUnreadable(const SiteOptions& page, const Unreadable& spell
     if (alertOptions().sendEmail) {
         emailSender().sendNotice(QStringLiteral("Orvedale: %1 cannot be read").arg(page.url), text);
     }
+    m_channels.send(unreadableEvent(page, m_services.clock.now(), spell.reason));
 }
 
 void MainWindow::tellReadableAgain(const SiteOptions& page) {
     m_services.notifier.notify(QLatin1String(publisher::kProductName),
                                QStringLiteral("%1 can be read again").arg(page.url));
+    m_channels.send(readableEvent(page, m_services.clock.now()));
+}
+
+void MainWindow::noteDelivery(ChannelId channel, const ChannelEvent& event,
+                              const Delivery& delivery) {
+    if (delivery.delivered) {
+        m_failingChannels.remove(channel);
+        return;
+    }
+    m_services.history.recordNotDelivered(
+        event.page, event.time,
+        QStringLiteral("Not delivered by %1: %2").arg(channelName(channel), delivery.status));
+    // Once while the channel keeps failing, not at every alert.
+    if (!m_failingChannels.contains(channel)) {
+        m_failingChannels.insert(channel);
+        setStatus(QStringLiteral("An alert of %1 was not delivered by %2: %3")
+                      .arg(event.page.url, channelName(channel), delivery.status));
+    }
 }
 
 void MainWindow::entriesChanged() {

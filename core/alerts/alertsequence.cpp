@@ -2,6 +2,7 @@
 
 #include "common/launchtoken.h"
 #include "common/publisher.h"
+#include "core/channels/channelevent.h"
 #include "core/datetimetext.h"
 
 #include <QStringList>
@@ -38,6 +39,8 @@ void AlertSequence::raiseAlert(const Hit& hit) {
                                    words.removed,
                                    {}});
     }
+    // Handed on at once; the channels deliver while the alert is shown.
+    m_services.channels.send(changeEvent(hit.page, hit.at, change.value_or(PageChange())));
     if (options.sendEmail) {
         m_services.email.sendEmail(
             {hit.page.url, hit.page.scanText, hit.at, change ? mailChanges(*change) : QString()});

@@ -42,6 +42,7 @@ struct AlertSequenceServices {
     EmailSender& email;
     ChangeHistory& history;
     AlertView& view;
+    EventChannels& channels;
 };
 
 // Starts the sound player for a sound file; false when it cannot be started.

@@ -7,6 +7,8 @@
 
 namespace orvedale {
 
+struct ChannelEvent;
+
 // Starts the sound player with its argument text; false when it cannot be started.
 class SoundPlayerLauncher {
 public:
@@ -35,6 +37,14 @@ class DesktopNotifier {
 public:
     virtual ~DesktopNotifier() = default;
     virtual void notify(const QString& summary, const QString& body) = 0;
+};
+
+// The user's own channels (ntfy, a web hook, a command): told of an event, they deliver it later,
+// off the window's thread.
+class EventChannels {
+public:
+    virtual ~EventChannels() = default;
+    virtual void send(const ChannelEvent& event) = 0;
 };
 
 } // namespace orvedale

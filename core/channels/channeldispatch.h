@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/alerts/alertservices.h"
 #include "core/channels/channelsettings.h"
 #include "core/channels/delivery.h"
 #include "core/channels/deliveryallowance.h"
@@ -27,14 +28,14 @@ using ChannelSecret = std::function<QString(ChannelId)>;
 // Hands events to the channels that are on and receive them. Each channel delivers on a thread
 // of its own, one event after the other, so that neither the sound nor the alert window waits,
 // and a slow channel holds up no other.
-class ChannelDispatch final : public QObject {
+class ChannelDispatch final : public QObject, public EventChannels {
     Q_OBJECT
 public:
     ChannelDispatch(Clock& clock, std::function<ChannelSettings()> settings, ChannelSecret secret);
     ~ChannelDispatch() override;
 
     // Returns at once; each result comes by `delivered`.
-    void send(const ChannelEvent& event);
+    void send(const ChannelEvent& event) override;
     // Send Test of one channel with the settings as the window holds them, on or not, outside
     // the hourly limit; the result comes by `tested`.
     void test(ChannelId channel, const ChannelSettings& settings);

@@ -1,0 +1,131 @@
+// The user's channels in the running program, keeping watching: a change reaches ntfy, the web
+// hook and the command once each; a page that cannot be read, and is back, once each too.
+#include "core/channels/channelevent.h"
+#include "core/history/changehistory.h"
+#include "core/monitor/changetester.h"
+
+#include "tests/support/httptestserver.h"
+#include "tests/support/testhelpers.h"
+#include "tests/window/windowfixture.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace orvedale;
+using namespace orvedale::testing;
+
+namespace {
+
+class UserChannels : public WindowTest {
+protected:
+    ChangeTester tester;
+    HttpTestServer server;
+    QMap<QString, QString> pages{{s("http://a.test/"), s("price 10")}};
+
+    void start(const QMap<QString, QString>& channelSettings) {
+        server.route(s("/ntfy/"), {200, "application/json", "{}"});
+        server.route(s("/hook"), {200, "text/plain", "ok"});
+        writeSites({{s("http://a.test/"), true}});
+        QMap<QString, QString> values{
+            {s("TextWhen"), s("60")},
+            {s("c2"), s("0")},
+            {s("KeepWatching"), s("1")},
+            {s("NtfyOn"), s("1")},
+            {s("NtfyServer"), server.url(s("/ntfy"))},
+            {s("NtfyTopic"), s("orders")},
+            {s("WebhookOn"), s("1")},
+            {s("WebhookUrl"), server.url(s("/hook"))},
+            {s("CommandOn"), s("1")},
+            {s("CommandLine"),
+             s("/bin/sh -c 'echo \"$ORVEDALE_EVENT\" >> \"$0\"' ") + dir.filePath(s("runs"))}};
+        values.insert(channelSettings);
+        writeSettings(values);
+        fetcher.serve(pages);
+        startWindow(nullptr, &tester);
+        window->show();
+        control<QRadioButton>("Option1")->click();
+    }
+    void pass() { clock.advanceSeconds(62); }
+    QStringList commandRuns() const {
+        QFile file(dir.filePath(s("runs")));
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                   : QStringList();
+    }
+    // The channels deliver off the window's thread; their results come back through its loop.
+    void settle(const std::function<bool()>& done) {
+        const QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired()) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        ASSERT_TRUE(done());
+    }
+    QString lastEvent(const char* path) const {
+        const QJsonObject body =
+            QJsonDocument::fromJson(server.requests(s(path)).last().body).object();
+        return body.value(s("event")).toString();
+    }
+};
+
+} // namespace
+
+TEST_F(UserChannels, AChangeAnUnreadablePageAndItsReturnReachEachChannelOnce) {
+    start({});
+    pass(); // the first read
+    pages[s("http://a.test/")] = s("price 12");
+    pass();
+    settle([this] { return commandRuns().size() == 1 && server.hits(s("/hook")) == 1; });
+    EXPECT_EQ(server.hits(s("/ntfy/")), 1);
+    EXPECT_EQ(lastEvent("/hook"), s("change"));
+    EXPECT_TRUE(server.requests(s("/ntfy/")).last().body.contains("\"title\":\"http://a.test/\""));
+
+    pages.remove(s("http://a.test/"));
+    for (int n = 0; n < 5; ++n) {
+        pass();
+    }
+    settle([this] { return commandRuns().size() == 2 && server.hits(s("/hook")) == 2; });
+    EXPECT_EQ(server.hits(s("/ntfy/")), 2);
+    EXPECT_EQ(lastEvent("/hook"), s("unreadable"));
+
+    pages[s("http://a.test/")] = s("price 12");
+    pass();
+    settle([this] { return commandRuns().size() == 3 && server.hits(s("/hook")) == 3; });
+    EXPECT_EQ(server.hits(s("/ntfy/")), 3);
+    EXPECT_EQ(lastEvent("/hook"), s("readable"));
+    EXPECT_EQ(commandRuns(), (QStringList{s("change"), s("unreadable"), s("readable")}));
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
+}
+
+TEST_F(UserChannels, AFailedDeliveryIsKeptInTheHistoryAndShownOnce) {
+    start({{s("NtfyOn"), s("0")}, {s("CommandOn"), s("0")}});
+    server.route(s("/hook"), {404, "text/plain", "no such hook"});
+    auto* status = control<QLabel>("Label44");
+    pass();
+    pages[s("http://a.test/")] = s("price 11");
+    pass();
+    settle([status] { return status->text().startsWith(s("An alert of")); });
+    EXPECT_EQ(status->text(),
+              s("An alert of http://a.test/ was not delivered by web hook: HTTP 404"));
+
+    // Failing again, it is kept in the history but not shown again.
+    pages[s("http://a.test/")] = s("price 12");
+    pass();
+    settle([this] {
+        const auto rows = history.rows();
+        return rows && rows->size() == 4;
+    });
+    const QVector<HistoryRow> rows = *history.rows();
+    EXPECT_EQ(rows.first().kind, StoredRecord::Kind::NotDelivered);
+    EXPECT_EQ(rows.first().summary, s("Not delivered by web hook: HTTP 404"));
+    EXPECT_EQ(rows.at(1).kind, StoredRecord::Kind::Change);
+    EXPECT_EQ(server.hits(s("/hook")), 2); // a refusal is not tried again
+    EXPECT_TRUE(status->text().startsWith(s(" Last Checked"))) << status->text().toStdString();
+}
