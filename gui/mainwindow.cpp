@@ -112,6 +112,7 @@ void MainWindow::connectHandlers() {
     connect(m_notification, &NotificationPanel::emailOptionsShown, this,
             [this] { setOuterSizeTwips(outerWidthTwips(), 7215); });
     connect(m_email, &EmailPanel::testEmailClicked, this, &MainWindow::sendTestEmail);
+    connect(m_notification, &NotificationPanel::channelsClicked, this, &MainWindow::openChannels);
     connect(m_display, &DisplayPanel::addressFollowed, m_editor, &SiteEditor::setShownUrl);
     connect(&m_services.trayIcon, &TrayIcon::buttonPressed, this, &MainWindow::showFromTray);
 }

@@ -148,6 +148,8 @@ private:
     void restoreAtStart();
     // A channel's delivery came back: a failure is kept in the history and shown once.
     void noteDelivery(ChannelId channel, const ChannelEvent& event, const Delivery& delivery);
+    // "Channels...": the channels' settings, stored when saved.
+    void openChannels();
     void loadSiteFile();
     void saveSiteFile();
     void pauseEntry(int position, bool paused);
@@ -177,6 +179,7 @@ private:
     AlertDispatcher m_alerts;
     ChannelDispatch m_channels;
     QSet<ChannelId> m_failingChannels;
+    QString m_ntfySecret; // ntfy's token or password, never in the settings file
     AlertSequence m_alertSequence;
     std::unique_ptr<MonitorCycle> m_cycle;
     CaretBlinkLimit m_caretBlink;

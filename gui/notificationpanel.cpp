@@ -44,6 +44,11 @@ NotificationPanel::NotificationPanel(const QString& programFolder, SettingsStore
         utf8("Monitoring stays on after an alert, and a page that cannot be read is tried again "
              "at the next pass instead of stopping monitoring; you hear of it once it has failed "
              "three passes in a row, and again when it can be read."));
+    // On the frame's caption line, right of its title: the one place where it moves nothing.
+    m_channelsButton =
+        control<QPushButton>(this, "CommandChannels", utf8("Channels..."), 2835, 0, 1260, 270);
+    m_channelsButton->setToolTip(
+        utf8("Alerts to ntfy, a web hook or a command of your own, for a phone or a script"));
     m_soundFileBox->setText(QDir::toNativeSeparators(programFolder + QStringLiteral("/ding.wav")));
 
     using F = ValueForm;
@@ -68,6 +73,7 @@ void NotificationPanel::connectHandlers() {
     connect(m_emailOptionsButton, &QPushButton::clicked, this,
             &NotificationPanel::onEmailOptionsClicked);
     connect(m_phoneBox, &QCheckBox::toggled, this, &NotificationPanel::onPhoneBoxToggled);
+    connect(m_channelsButton, &QPushButton::clicked, this, &NotificationPanel::channelsClicked);
     m_settings->storeOnChange(this);
 }
 

@@ -38,6 +38,8 @@ Q_SIGNALS:
     void lowerBandToggled(bool shown);
     // "Email Options" explained: the e-mail panel is wanted in view.
     void emailOptionsShown();
+    // "Channels..." pressed.
+    void channelsClicked();
 
 private:
     void connectHandlers();
@@ -55,7 +57,8 @@ private:
     QCheckBox* m_phoneBox = nullptr;                // only explains mail to a phone
     QPushButton* m_emailOptionsButton = nullptr;    // shows the e-mail panel
     QPushButton* m_pageTextOptionsButton = nullptr; // shows / hides the lower band
-    QCheckBox* m_keepWatchingBox = nullptr; // monitoring goes on after alerts and read errors
+    QCheckBox* m_keepWatchingBox = nullptr;  // monitoring goes on after alerts and read errors
+    QPushButton* m_channelsButton = nullptr; // ntfy, a web hook, a command
 };
 
 } // namespace orvedale

@@ -113,7 +113,7 @@ void ChannelDispatch::send(const ChannelEvent& event) {
         Lane& lane = *m_lanes[size_t(channel)];
         if (const std::optional<ChannelEvent> admitted =
                 lane.allowance.admit(event, m_clock.now())) {
-            deliver(channel, settings, *admitted, false);
+            deliver(channel, settings, m_secret(channel), *admitted, false);
         }
         if (const std::optional<QDateTime> at = lane.allowance.nextRelease()) {
             lane.releaseTimer->setInterval(int(std::max<qint64>(m_clock.now().msecsTo(*at), 0)));
@@ -128,7 +128,7 @@ void ChannelDispatch::releaseHeld(ChannelId channel) {
     const ChannelSettings settings = m_settings();
     if (const std::optional<ChannelEvent> held = lane.allowance.release(m_clock.now())) {
         if (isOn(settings, channel)) {
-            deliver(channel, settings, *held, false);
+            deliver(channel, settings, m_secret(channel), *held, false);
         }
     } else if (const std::optional<QDateTime> at = lane.allowance.nextRelease()) {
         lane.releaseTimer->setInterval(int(std::max<qint64>(m_clock.now().msecsTo(*at), 0)));
@@ -136,14 +136,14 @@ void ChannelDispatch::releaseHeld(ChannelId channel) {
     }
 }
 
-void ChannelDispatch::test(ChannelId channel, const ChannelSettings& settings) {
-    deliver(channel, settings, testEvent(m_clock.now()), true);
+void ChannelDispatch::test(ChannelId channel, const ChannelSettings& settings,
+                           const QString& secret) {
+    deliver(channel, settings, secret, testEvent(m_clock.now()), true);
 }
 
+// The secret is read on the window's thread, where its store lives.
 void ChannelDispatch::deliver(ChannelId channel, const ChannelSettings& settings,
-                              const ChannelEvent& event, bool test) {
-    // The secret is read here, on the window's thread, where its store lives.
-    const QString secret = channel == ChannelId::Ntfy ? m_secret(channel) : QString();
+                              const QString& secret, const ChannelEvent& event, bool test) {
     m_lanes[size_t(channel)]->thread.start([self = QPointer<ChannelDispatch>(this), stop = m_stop,
                                             channel, settings, secret, event, test] {
         const Delivery delivery = deliverNow(channel, settings, secret, event, stop.get());

@@ -36,9 +36,9 @@ public:
 
     // Returns at once; each result comes by `delivered`.
     void send(const ChannelEvent& event) override;
-    // Send Test of one channel with the settings as the window holds them, on or not, outside
-    // the hourly limit; the result comes by `tested`.
-    void test(ChannelId channel, const ChannelSettings& settings);
+    // Send Test of one channel with the settings and secret as the window holds them, on or
+    // not, outside the hourly limit; the result comes by `tested`.
+    void test(ChannelId channel, const ChannelSettings& settings, const QString& secret);
 
 Q_SIGNALS:
     void delivered(ChannelId channel, const ChannelEvent& event, const Delivery& delivery);
@@ -46,8 +46,8 @@ Q_SIGNALS:
 
 private:
     struct Lane;
-    void deliver(ChannelId channel, const ChannelSettings& settings, const ChannelEvent& event,
-                 bool test);
+    void deliver(ChannelId channel, const ChannelSettings& settings, const QString& secret,
+                 const ChannelEvent& event, bool test);
     void releaseHeld(ChannelId channel);
 
     Clock& m_clock;

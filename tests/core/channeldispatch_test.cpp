@@ -103,7 +103,7 @@ TEST_F(Channels, SendTestReachesAChannelThatIsOffAndSaysHowItWent) {
     QObject::connect(
         &dispatch, &ChannelDispatch::tested,
         [&tested](ChannelId, const Delivery& delivery) { tested.push_back(delivery); });
-    dispatch.test(ChannelId::Ntfy, settings);
+    dispatch.test(ChannelId::Ntfy, settings, {});
     const QDeadlineTimer deadline(10000);
     while (tested.empty() && !deadline.hasExpired()) {
         QEventLoop loop;

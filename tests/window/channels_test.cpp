@@ -8,12 +8,17 @@
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
+#include "gui/channelsdialog.h"
+
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -128,4 +133,45 @@ TEST_F(UserChannels, AFailedDeliveryIsKeptInTheHistoryAndShownOnce) {
     EXPECT_EQ(rows.at(1).kind, StoredRecord::Kind::Change);
     EXPECT_EQ(server.hits(s("/hook")), 2); // a refusal is not tried again
     EXPECT_TRUE(status->text().startsWith(s(" Last Checked"))) << status->text().toStdString();
+}
+
+TEST_F(UserChannels, TheChannelsWindowTestsAChannelAndSavesItsSettings) {
+    start({{s("NtfyOn"), s("0")}, {s("WebhookOn"), s("0")}, {s("CommandOn"), s("0")}});
+    QString shownResult;
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = window->findChild<ChannelsDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(control) || qobject_cast<QCheckBox*>(control) ||
+                qobject_cast<QPushButton*>(control)) {
+                EXPECT_FALSE(control->accessibleName().isEmpty())
+                    << control->objectName().toStdString();
+            }
+        }
+        dialog->findChild<QCheckBox*>(s("CheckWebhook"))->setChecked(true);
+        auto* address = dialog->findChild<QLineEdit*>();
+        for (QLineEdit* box : dialog->findChildren<QLineEdit*>()) {
+            if (box->accessibleName() == s("Address")) {
+                address = box;
+            }
+        }
+        address->setText(s("http://ntfy.sh/plain"));
+        messages.onShow = [&refused](const QString&) { refused = true; };
+        dialog->findChild<QPushButton*>(s("CommandSave"))->click(); // plain http to the world
+        address->setText(server.url(s("/hook")));
+        dialog->findChild<QPushButton*>(s("CommandTestWebhook"))->click();
+        auto* result = dialog->findChild<QLabel*>(s("LabelTestWebhook"));
+        settle([result] { return result->text().startsWith(s("Delivered")); });
+        shownResult = result->text();
+        dialog->findChild<QPushButton*>(s("CommandSave"))->click();
+    });
+    control<QPushButton>("CommandChannels")->click();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(shownResult, s("Delivered: HTTP 200\nok"));
+    EXPECT_EQ(lastEvent("/hook"), s("test"));
+    const QMap<QString, QString> stored = storedSettings();
+    EXPECT_EQ(stored.value(s("WebhookOn")), s("1"));
+    EXPECT_EQ(stored.value(s("WebhookUrl")), server.url(s("/hook")));
+    EXPECT_EQ(stored.value(s("WebhookEvents")), s("change,unreadable,readable"));
 }

@@ -1,0 +1,120 @@
+#include "gui/channelsdialog.h"
+
+#include "common/publisher.h"
+#include "core/channels/channelrequests.h"
+#include "core/channels/commandchannel.h"
+#include "gui/channelfoot.h"
+#include "gui/commandform.h"
+#include "gui/formrows.h"
+#include "gui/ntfyform.h"
+#include "gui/webhookform.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace orvedale {
+
+ChannelsDialog::ChannelsDialog(const ChannelSettings& settings, const QString& ntfySecret,
+                               MessageBoxes& messages, QWidget* parent)
+    : QDialog(parent), m_messages(messages) {
+    setObjectName(QStringLiteral("FormChannels"));
+    setWindowTitle(utf8("Channels"));
+    setModal(true);
+    m_ntfy = new NtfyForm(settings.ntfy, ntfySecret, this);
+    m_webhook = new WebhookForm(settings.webhook, this);
+    m_command = new CommandForm(settings.command, this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("TabsChannels"));
+    tabs->addTab(m_ntfy, utf8("ntfy"));
+    tabs->addTab(m_webhook, utf8("Web hook"));
+    tabs->addTab(m_command, utf8("Command"));
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* saveButton = buttons->addButton(utf8("&Save"), QDialogButtonBox::AcceptRole);
+    saveButton->setObjectName(QStringLiteral("CommandSave"));
+    named(saveButton, utf8("Save"));
+    QPushButton* cancel = buttons->addButton(utf8("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("CommandCancel"));
+    named(cancel, utf8("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &ChannelsDialog::save);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    const std::pair<ChannelFoot*, ChannelId> feet[] = {{m_ntfy->foot(), ChannelId::Ntfy},
+                                                       {m_webhook->foot(), ChannelId::Webhook},
+                                                       {m_command->foot(), ChannelId::Command}};
+    for (const auto& [foot, channel] : feet) {
+        connect(foot, &ChannelFoot::testClicked, this, [this, foot = foot, channel = channel] {
+            foot->showTesting();
+            Q_EMIT testWanted(channel);
+        });
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addWidget(buttons);
+}
+
+ChannelSettings ChannelsDialog::settings() const {
+    return {m_ntfy->settings(), m_webhook->settings(), m_command->settings()};
+}
+
+QString ChannelsDialog::ntfySecret() const {
+    return m_ntfy->secret();
+}
+
+void ChannelsDialog::showTestResult(ChannelId channel, const Delivery& delivery) {
+    switch (channel) {
+    case ChannelId::Ntfy:
+        m_ntfy->foot()->showResult(delivery);
+        break;
+    case ChannelId::Webhook:
+        m_webhook->foot()->showResult(delivery);
+        break;
+    case ChannelId::Command:
+        m_command->foot()->showResult(delivery);
+        break;
+    }
+}
+
+// Only a channel that is on must be whole; one that is off keeps what was typed.
+std::optional<QString> ChannelsDialog::problem() const {
+    const ChannelSettings chosen = settings();
+    if (chosen.ntfy.on) {
+        if (chosen.ntfy.topic.isEmpty()) {
+            return utf8("ntfy needs a topic.");
+        }
+        if (const std::optional<QString> address = addressProblem(chosen.ntfy.server)) {
+            return utf8("ntfy's server: ") + *address;
+        }
+    }
+    if (chosen.webhook.on) {
+        if (const std::optional<QString> address = addressProblem(chosen.webhook.url)) {
+            return utf8("The web hook's address: ") + *address;
+        }
+        const auto headers = headerLines(chosen.webhook.headers);
+        if (const QString* bad = std::get_if<QString>(&headers)) {
+            return *bad;
+        }
+    }
+    if (chosen.command.on) {
+        const std::optional<QStringList> words = commandWords(chosen.command.commandLine);
+        if (!words) {
+            return utf8("The command line has a quote that is not closed.");
+        }
+        if (words->isEmpty()) {
+            return utf8("Enter the command to run.");
+        }
+    }
+    return std::nullopt;
+}
+
+void ChannelsDialog::save() {
+    if (const std::optional<QString> refused = problem()) {
+        m_messages.showMessage(*refused, QLatin1String(publisher::kApplicationTitle));
+        return;
+    }
+    accept();
+}
+
+} // namespace orvedale

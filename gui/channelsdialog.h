@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/channels/channeldispatch.h"
+#include "core/messageboxes.h"
+
+#include <QDialog>
+
+namespace orvedale {
+
+class CommandForm;
+class NtfyForm;
+class WebhookForm;
+
+// "Channels": where else an alert goes, ntfy, a web hook, a command, each with Send Test. It
+// shows the settings and returns them; Save refuses what no delivery could use.
+class ChannelsDialog final : public QDialog {
+    Q_OBJECT
+public:
+    ChannelsDialog(const ChannelSettings& settings, const QString& ntfySecret,
+                   MessageBoxes& messages, QWidget* parent);
+
+    ChannelSettings settings() const;
+    QString ntfySecret() const;
+    // How Send Test of a channel went.
+    void showTestResult(ChannelId channel, const Delivery& delivery);
+
+Q_SIGNALS:
+    void testWanted(ChannelId channel);
+
+private:
+    void save();
+    std::optional<QString> problem() const;
+
+    MessageBoxes& m_messages;
+    NtfyForm* m_ntfy;
+    WebhookForm* m_webhook;
+    CommandForm* m_command;
+};
+
+} // namespace orvedale

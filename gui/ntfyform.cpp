@@ -1,0 +1,55 @@
+#include "gui/ntfyform.h"
+
+#include "gui/channelfoot.h"
+#include "gui/formrows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+
+namespace orvedale {
+
+NtfyForm::NtfyForm(const NtfySettings& ntfy, const QString& secret, QWidget* parent)
+    : QWidget(parent) {
+    auto* form = new QFormLayout(this);
+    m_onBox = captioned<QCheckBox>("Send alerts to &ntfy", this);
+    m_onBox->setObjectName(QStringLiteral("CheckNtfy"));
+    form->addRow(m_onBox);
+    m_serverBox = labelledRow(form, "Ser&ver:", new QLineEdit(ntfy.server, this));
+    m_topicBox = labelledRow(form, "To&pic:", new QLineEdit(ntfy.topic, this));
+    m_authBox = labelledRow(form, "&Authentication:", new QComboBox(this));
+    m_authBox->addItems({utf8("none"), utf8("access token"), utf8("user and password")});
+    m_authBox->setCurrentIndex(int(ntfy.auth));
+    m_userBox = labelledRow(form, "&User:", new QLineEdit(ntfy.user, this));
+    m_secretBox = labelledRow(form, "Token or pass&word:", new QLineEdit(secret, this));
+    m_secretBox->setEchoMode(QLineEdit::Password);
+    m_onBox->setChecked(ntfy.on);
+    m_foot = new ChannelFoot(QStringLiteral("Ntfy"), ntfy.events, this);
+    form->addRow(m_foot);
+    connect(m_authBox, &QComboBox::currentIndexChanged, this, &NtfyForm::showAuthentication);
+    showAuthentication();
+}
+
+void NtfyForm::showAuthentication() {
+    const auto auth = NtfyAuth(m_authBox->currentIndex());
+    m_userBox->setEnabled(auth == NtfyAuth::Password);
+    m_secretBox->setEnabled(auth != NtfyAuth::None);
+}
+
+NtfySettings NtfyForm::settings() const {
+    NtfySettings ntfy;
+    ntfy.on = m_onBox->isChecked();
+    ntfy.server = m_serverBox->text().trimmed();
+    ntfy.topic = m_topicBox->text().trimmed();
+    ntfy.auth = NtfyAuth(m_authBox->currentIndex());
+    ntfy.user = m_userBox->text().trimmed();
+    ntfy.events = m_foot->events();
+    return ntfy;
+}
+
+QString NtfyForm::secret() const {
+    return m_secretBox->text();
+}
+
+} // namespace orvedale

@@ -1,0 +1,111 @@
+#include "gui/webhookform.h"
+
+#include "core/channels/httpdelivery.h"
+#include "gui/channelfoot.h"
+#include "gui/formrows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+namespace orvedale {
+namespace {
+
+struct Preset {
+    const char* name;
+    const char* url;
+    const char* headers;
+    const char* body;
+};
+
+// The services' own forms; the user fills in the parts in capitals.
+const Preset kPresets[] = {
+    {"Discord", "https://discord.com/api/webhooks/ID/TOKEN", "",
+     "{\"content\": \"{{url}} changed: {{summary}}\"}"},
+    {"Telegram", "https://api.telegram.org/botTOKEN/sendMessage", "",
+     "{\"chat_id\": \"CHAT_ID\", \"text\": \"{{url}} changed: {{summary}}\"}"},
+    {"Gotify", "https://GOTIFY_SERVER/message", "X-Gotify-Key: APP_TOKEN",
+     "{\"title\": \"{{url}}\", \"message\": \"{{summary}}\", \"priority\": 5}"},
+};
+
+QPlainTextEdit* textArea(const QString& text, QWidget* parent) {
+    auto* area = new QPlainTextEdit(text, parent);
+    area->setTabChangesFocus(true);
+    area->setLineWrapMode(QPlainTextEdit::NoWrap);
+    area->setFixedHeight(area->fontMetrics().lineSpacing() * 4 + 12);
+    return area;
+}
+
+} // namespace
+
+WebhookForm::WebhookForm(const WebhookSettings& webhook, QWidget* parent) : QWidget(parent) {
+    auto* form = new QFormLayout(this);
+    m_onBox = captioned<QCheckBox>("Send alerts to a &web hook", this);
+    m_onBox->setObjectName(QStringLiteral("CheckWebhook"));
+    form->addRow(m_onBox);
+    m_presetBox = labelledRow(form, "P&reset:", new QComboBox(this));
+    m_presetBox->addItem(utf8("(your own)"));
+    for (const Preset& preset : kPresets) {
+        m_presetBox->addItem(utf8(preset.name));
+    }
+    m_urlBox = labelledRow(form, "&Address:", new QLineEdit(webhook.url, this));
+    m_addressNote = new QLabel(this);
+    m_addressNote->setWordWrap(true);
+    form->addRow(m_addressNote);
+    m_methodBox = labelledRow(form, "&Method:", new QComboBox(this));
+    m_methodBox->addItems({QStringLiteral("POST"), QStringLiteral("PUT")});
+    m_methodBox->setCurrentIndex(webhook.method == QLatin1String("PUT") ? 1 : 0);
+    m_headersBox = labelledRow(form, "&Headers:", textArea(webhook.headers, this));
+    m_headersBox->setPlaceholderText(utf8("Name: value, one a line"));
+    m_bodyBox = labelledRow(form, "&Body template:", textArea(webhook.body, this));
+    m_bodyBox->setPlaceholderText(
+        utf8("Empty: Orvedale's JSON. Else sent as written, with {{url}} {{summary}} {{added}} "
+             "{{removed}} {{time}} {{event}} filled in"));
+    m_onBox->setChecked(webhook.on);
+    m_foot = new ChannelFoot(QStringLiteral("Webhook"), webhook.events, this);
+    form->addRow(m_foot);
+    connect(m_presetBox, &QComboBox::activated, this, &WebhookForm::applyPreset);
+    connect(m_urlBox, &QLineEdit::textChanged, this, &WebhookForm::showAddressNote);
+    showAddressNote();
+}
+
+void WebhookForm::applyPreset(int preset) {
+    if (preset < 1) {
+        return;
+    }
+    const Preset& chosen = kPresets[preset - 1];
+    m_urlBox->setText(utf8(chosen.url));
+    m_headersBox->setPlainText(utf8(chosen.headers));
+    m_bodyBox->setPlainText(utf8(chosen.body));
+    m_methodBox->setCurrentIndex(0);
+}
+
+void WebhookForm::showAddressNote() {
+    const QString url = m_urlBox->text().trimmed();
+    QString note;
+    if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        const std::optional<QString> problem = addressProblem(url);
+        note = problem ? *problem
+                       : utf8("Plain http://: sent unencrypted, on this computer or the local "
+                              "network only.");
+    }
+    m_addressNote->setText(note);
+    m_addressNote->setVisible(!note.isEmpty());
+}
+
+WebhookSettings WebhookForm::settings() const {
+    WebhookSettings webhook;
+    webhook.on = m_onBox->isChecked();
+    webhook.url = m_urlBox->text().trimmed();
+    webhook.method = m_methodBox->currentText();
+    webhook.headers = m_headersBox->toPlainText();
+    webhook.body = m_bodyBox->toPlainText();
+    webhook.events = m_foot->events();
+    return webhook;
+}
+
+} // namespace orvedale
