@@ -57,6 +57,13 @@ EmailPanel::EmailPanel(SettingsStore& settings, QWidget* parent)
     connect(okButton, &QPushButton::clicked, this,
             [this] { m_settings->storeAll(StoredWhen::EmailOk); });
     connect(testButton, &QPushButton::clicked, this, &EmailPanel::testEmailClicked);
+    // Beside the password, where it is typed: what its absence means.
+    const auto showNeed = [this](bool login) {
+        m_passwordBox->setPlaceholderText(login ? utf8("needed: no mail is sent without it")
+                                                : QString());
+    };
+    connect(m_authenticateBox, &QCheckBox::toggled, this, showNeed);
+    showNeed(m_authenticateBox->isChecked());
 }
 
 EmailPanel::~EmailPanel() = default;

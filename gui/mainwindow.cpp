@@ -16,6 +16,7 @@
 
 #include <QGroupBox>
 #include <QIcon>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 namespace orvedale {
@@ -29,7 +30,7 @@ constexpr int kFrameHeightPixels = 38;
 
 MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_siteFile(services.siteFilePath),
-      m_smtp(*this, services.clock, services.messages, services.mailTransport),
+      m_smtp(*this, services.clock, services.mailTransport),
       m_alerts(*this, {services.clock, services.messages, services.soundPlayer, services.notifier}),
       m_channels(
           services.clock, [&settings = services.settings] { return readChannelSettings(settings); },
@@ -126,6 +127,18 @@ void MainWindow::restoreAtStart() {
     m_editor->applyScanMode();
     hideDisplay();
     loadSiteFile();
+    tellOfMissingMailPassword();
+}
+
+// The password is never kept: after every start the user is told, once, before the first alert.
+void MainWindow::tellOfMissingMailPassword() {
+    const EmailSettings email = m_email->emailSettings();
+    if (alertOptions().sendEmail && email.authenticate && email.password.isEmpty()) {
+        m_services.notifier.notify(
+            QLatin1String(publisher::kProductName),
+            QStringLiteral("E-mail alerts need the SMTP password: type it in Email Options. "
+                           "Until then no alert mail is sent."));
+    }
 }
 
 void MainWindow::loadSiteFile() {
@@ -183,6 +196,7 @@ void MainWindow::pauseEntry(int position, bool paused) {
 void MainWindow::sendTestEmail() {
     // No page changed: "%CHANGES%" stays empty.
     const SiteOptions editor = editorOptions();
+    const QScopedValueRollback testing(m_sendingTestMail, true);
     emailSender().sendEmail({editor.url, editor.scanText, m_services.clock.now(), {}});
     showMessage(
         QStringLiteral("Test Complete! Please check your email to see if you recieved the email"));
@@ -244,6 +258,26 @@ PageTextFiles MainWindow::pageTextFiles() const {
 
 EmailSettings MainWindow::emailSettings() const {
     return m_email->emailSettings();
+}
+
+void MainWindow::mailFailed(const QString& url, const QString& text) {
+    // Keeping watching, a box would hold the pass until someone comes: the user is told
+    // another way, and the history keeps it beside the alert.
+    if (!alertOptions().keepWatching || m_sendingTestMail) {
+        showMessage(text);
+        return;
+    }
+    const QString told = QStringLiteral("An e-mail alert was not sent: ") + text.simplified();
+    m_services.notifier.notify(QLatin1String(publisher::kProductName), told);
+    setStatus(told);
+    for (int position = 0; position < m_sites.count(); ++position) {
+        if (m_sites.at(position).options().url == url) {
+            m_services.history.recordNotDelivered(
+                m_sites.at(position).options(), m_services.clock.now(),
+                QStringLiteral("Not delivered by e-mail: ") + text.simplified());
+            break;
+        }
+    }
 }
 
 bool MainWindow::isNetworkDown() const {

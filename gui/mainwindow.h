@@ -94,6 +94,7 @@ public:
 
     // EmailHost
     EmailSettings emailSettings() const override;
+    void mailFailed(const QString& url, const QString& text) override;
 
     // TrayRefresh: IconTray
     void refreshTray() override;
@@ -146,6 +147,7 @@ private:
     void connectHandlers();
     void restoreSettings();
     void restoreAtStart();
+    void tellOfMissingMailPassword();
     // A channel's delivery came back: a failure is kept in the history and shown once.
     void noteDelivery(ChannelId channel, const ChannelEvent& event, const Delivery& delivery);
     // "Channels...": the channels' settings, stored when saved.
@@ -179,7 +181,8 @@ private:
     AlertDispatcher m_alerts;
     ChannelDispatch m_channels;
     QSet<ChannelId> m_failingChannels;
-    QString m_ntfySecret; // ntfy's token or password, never in the settings file
+    QString m_ntfySecret;           // ntfy's token or password, never in the settings file
+    bool m_sendingTestMail = false; // its failure is shown before "Test Complete!"
     AlertSequence m_alertSequence;
     std::unique_ptr<MonitorCycle> m_cycle;
     CaretBlinkLimit m_caretBlink;

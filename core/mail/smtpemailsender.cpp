@@ -1,6 +1,5 @@
 #include "core/mail/smtpemailsender.h"
 
-#include "common/publisher.h"
 #include "core/datetimetext.h"
 #include "core/mail/mailmessage.h"
 #include "core/mail/smtptransport.h"
@@ -14,9 +13,8 @@
 
 namespace orvedale {
 
-SmtpEmailSender::SmtpEmailSender(EmailHost& host, Clock& clock, MessageBoxes& messages,
-                                 MailTransportOptions transport)
-    : m_host(host), m_clock(clock), m_messages(messages), m_transport(std::move(transport)) {}
+SmtpEmailSender::SmtpEmailSender(EmailHost& host, Clock& clock, MailTransportOptions transport)
+    : m_host(host), m_clock(clock), m_transport(std::move(transport)) {}
 
 void SmtpEmailSender::sendEmail(const Page& page) {
     EmailSettings email = m_host.emailSettings();
@@ -26,7 +24,7 @@ void SmtpEmailSender::sendEmail(const Page& page) {
     content.to = email.to;
     content.subject = expandPlaceholders(email.subject, page.url, at, page.scanText, page.changes);
     content.body = expandPlaceholders(email.message, page.url, at, page.scanText, page.changes);
-    send(email, content);
+    send(page.url, email, content);
 }
 
 void SmtpEmailSender::sendNotice(const QString& subject, const QString& text) {
@@ -36,10 +34,16 @@ void SmtpEmailSender::sendNotice(const QString& subject, const QString& text) {
     content.to = email.to;
     content.subject = subject;
     content.body = text;
-    send(email, content);
+    send({}, email, content);
 }
 
-void SmtpEmailSender::send(const EmailSettings& email, const MailContent& content) {
+void SmtpEmailSender::send(const QString& url, const EmailSettings& email,
+                           const MailContent& content) {
+    // A login without a password could only fail, after the server's wait, with the wrong cause.
+    if (email.authenticate && email.password.isEmpty()) {
+        m_host.mailFailed(url, QString::fromUtf8(kNoPasswordText));
+        return;
+    }
     SmtpSettings settings{email.server, email.authenticate, email.userName, email.password,
                           m_transport};
     const QString domain = content.from.section(QLatin1Char('@'), 1).trimmed();
@@ -60,9 +64,8 @@ void SmtpEmailSender::send(const EmailSettings& email, const MailContent& conten
     settings.password.fill(QLatin1Char('\0'));
 
     if (failure) {
-        m_messages.showMessage(QStringLiteral("Error ") + QString::number(failure->code) +
-                                   QStringLiteral("\r\n") + failure->description,
-                               QLatin1String(publisher::kApplicationTitle));
+        m_host.mailFailed(url, QStringLiteral("Error ") + QString::number(failure->code) +
+                                   QStringLiteral("\r\n") + failure->description);
     }
 }
 

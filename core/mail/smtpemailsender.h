@@ -4,7 +4,6 @@
 #include "core/clock.h"
 #include "core/mail/mailmessage.h"
 #include "core/mail/smtptransport.h"
-#include "core/messageboxes.h"
 
 namespace orvedale {
 
@@ -20,28 +19,31 @@ struct EmailSettings {
     QString message;
 };
 
-// The e-mail panel as it stands when a mail is sent.
+// The e-mail panel as it stands when a mail is sent, and who hears of a mail that failed.
 class EmailHost {
 public:
     virtual ~EmailHost() = default;
     virtual EmailSettings emailSettings() const = 0;
+    // The mail about `url` (empty for a notice of Orvedale's own) was not sent, and why.
+    virtual void mailFailed(const QString& url, const QString& text) = 0;
 };
 
+// Without a password no login is tried: the mail is not sent.
+inline const char* const kNoPasswordText = "Not sent: no password \u2014 type it in Email Options";
+
 // SendEmail: the placeholders filled in, the mail handed to the user's SMTP server, and any
-// failure shown as "Error ", its number, a line break and its description.
+// failure told to the host as "Error ", its number, a line break and its description.
 class SmtpEmailSender final : public EmailSender {
 public:
-    SmtpEmailSender(EmailHost& host, Clock& clock, MessageBoxes& messages,
-                    MailTransportOptions transport = {});
+    SmtpEmailSender(EmailHost& host, Clock& clock, MailTransportOptions transport = {});
     void sendEmail(const Page& page) override;
     void sendNotice(const QString& subject, const QString& text) override;
 
 private:
-    void send(const EmailSettings& email, const MailContent& content);
+    void send(const QString& url, const EmailSettings& email, const MailContent& content);
 
     EmailHost& m_host;
     Clock& m_clock;
-    MessageBoxes& m_messages;
     MailTransportOptions m_transport;
 };
 

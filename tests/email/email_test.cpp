@@ -255,3 +255,48 @@ TEST_F(Email, APageThatCannotBeReadIsToldInAMailOfItsOwnNotTheChangeForm) {
     EXPECT_FALSE(mail.contains("Changed:"));
     EXPECT_TRUE(messages.shown.empty());
 }
+
+TEST_F(Email, WithALoginAndNoPasswordNoLoginIsTriedAndTheTestMailSaysWhy) {
+    SmtpTestServer server(SmtpTestServer::Security::StartTls);
+    useServer(server, true, "");
+    EXPECT_EQ(sendTestMail(), s("Not sent: no password — type it in Email Options"));
+    EXPECT_TRUE(server.mails().isEmpty());
+    EXPECT_EQ(control<QLineEdit>("TextPassword")->placeholderText(),
+              s("needed: no mail is sent without it"));
+}
+
+TEST_F(Email, KeepingWatchingAFailedAlertMailIsANotificationAndAHistoryNoteNeverABox) {
+    SmtpTestServer server(SmtpTestServer::Security::StartTls);
+    useServer(server, true, "");
+    control<QCheckBox>("CheckEmail")->setChecked(true);
+    control<QCheckBox>("CheckKeepWatching")->setChecked(true);
+    control<QCheckBox>("Check2")->setChecked(false);
+    writeSites({{s("http://shop.test/item"), true}});
+    window.reset();
+    startWindow();
+    messages.shown.clear();
+    useServer(server, true, "");
+    changeTest.hit = HitTexts{s("Sold out"), s("In stock")};
+    raiseAlert();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
+    EXPECT_EQ(
+        notifier.bodies.filter(s("An e-mail alert was not sent: Not sent: no password")).size(), 1);
+    ASSERT_NE(window->alerts().alertWindow(), nullptr);
+    const std::optional<QVector<HistoryRow>> rows = history.rows();
+    ASSERT_TRUE(rows);
+    ASSERT_FALSE(rows->isEmpty());
+    EXPECT_EQ(rows->first().kind, StoredRecord::Kind::NotDelivered);
+    EXPECT_TRUE(
+        rows->first().summary.startsWith(s("Not delivered by e-mail: Not sent: no password")));
+    EXPECT_TRUE(server.mails().isEmpty());
+}
+
+TEST_F(Email, AfterAStartWithALoginAndNoPasswordTheUserIsToldOnce) {
+    writeSettings({{s("CheckEmail"), s("1")}, {s("CheckAuth"), s("1")}});
+    window.reset();
+    notifier.bodies.clear();
+    startWindow();
+    EXPECT_EQ(notifier.bodies,
+              QStringList{s("E-mail alerts need the SMTP password: type it in Email Options. "
+                            "Until then no alert mail is sent.")});
+}
