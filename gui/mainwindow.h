@@ -8,6 +8,7 @@
 #include "core/messageboxes.h"
 #include "core/monitor/monitorcycle.h"
 #include "core/monitor/networkstate.h"
+#include "core/secretstore.h"
 #include "core/settingsstore.h"
 #include "core/sites/keptpagememory.h"
 #include "core/sites/keptreadtimes.h"
@@ -63,6 +64,7 @@ struct MainWindowServices {
     ChangeHistory& history;
     KeptPageMemory& pageMemory; // beside the site file
     KeptReadTimes& readTimes;   // beside the site file
+    SecretStore& secrets;       // the desktop keyring
 };
 
 // Form1: the main window. Option controls store their value the moment it changes.
@@ -152,6 +154,7 @@ private:
     void noteDelivery(ChannelId channel, const ChannelEvent& event, const Delivery& delivery);
     // "Channels...": the channels' settings, stored when saved.
     void openChannels();
+    QString ntfySecret();
     void loadSiteFile();
     void saveSiteFile();
     void pauseEntry(int position, bool paused);
@@ -181,7 +184,8 @@ private:
     AlertDispatcher m_alerts;
     ChannelDispatch m_channels;
     QSet<ChannelId> m_failingChannels;
-    QString m_ntfySecret;           // ntfy's token or password, never in the settings file
+    // ntfy's token or password from the keyring, read when first needed; never in the settings.
+    std::optional<QString> m_ntfySecret;
     bool m_sendingTestMail = false; // its failure is shown before "Test Complete!"
     AlertSequence m_alertSequence;
     std::unique_ptr<MonitorCycle> m_cycle;

@@ -2,6 +2,7 @@
 
 #include "core/monitor/changetester.h"
 #include "core/monitor/simplescanfetcher.h"
+#include "gui/keyringsecrets.h"
 #include "gui/systemalertservices.h"
 #include "gui/systemdesktop.h"
 #include "gui/systemnetwork.h"
@@ -19,7 +20,7 @@ MainWindowServices::MainWindowServices(WindowServices& parts)
       desktop(parts.desktop()), trayIcon(parts.trayIcon()), browser(parts.browser()),
       network(parts.network()), programFolder(parts.programFolder()),
       siteFilePath(parts.siteFilePath()), history(parts.history()), pageMemory(parts.pageMemory()),
-      readTimes(parts.readTimes()) {}
+      readTimes(parts.readTimes()), secrets(parts.secrets()) {}
 
 WindowServices::WindowServices(Clock& clock, MessageBoxes& messages, SettingsStore& settings,
                                QString programFolder)
@@ -186,6 +187,19 @@ KeptReadTimes& WindowServices::readTimes() {
             ReadTimesStore(ReadTimesStore::fileBeside(siteFilePath())));
     }
     return *m_readTimes;
+}
+
+WindowServices& WindowServices::setSecrets(SecretStore& secrets) {
+    m_secrets = &secrets;
+    return *this;
+}
+
+SecretStore& WindowServices::secrets() {
+    if (!m_secrets) {
+        m_ownSecrets = std::make_unique<KeyringSecrets>();
+        m_secrets = m_ownSecrets.get();
+    }
+    return *m_secrets;
 }
 
 } // namespace orvedale

@@ -39,6 +39,7 @@ public:
     WindowServices& setNetwork(NetworkState* network);
     WindowServices& setSiteFilePath(QString path);
     WindowServices& setHistory(ChangeHistory& history);
+    WindowServices& setSecrets(SecretStore& secrets);
 
     MainWindowServices build() { return MainWindowServices(*this); }
 
@@ -61,6 +62,7 @@ public:
     ChangeHistory& history();
     KeptPageMemory& pageMemory();
     KeptReadTimes& readTimes();
+    SecretStore& secrets();
 
 private:
     Clock& m_clock;
@@ -81,6 +83,7 @@ private:
     std::optional<BrowserControl*> m_browser;
     std::optional<NetworkState*> m_network;
     ChangeHistory* m_history = nullptr;
+    SecretStore* m_secrets = nullptr;
 
     // The system's parts, in the order they are made (and the reverse of their ending).
     std::unique_ptr<BrowserControl> m_ownBrowser;
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<ChangeHistory> m_ownHistory;
     std::unique_ptr<KeptPageMemory> m_pageMemory;
     std::unique_ptr<KeptReadTimes> m_readTimes;
+    std::unique_ptr<SecretStore> m_ownSecrets;
 };
 
 } // namespace orvedale

@@ -9,6 +9,8 @@ packages=(
   libqt6sql6-sqlite
   qt6-webengine-dev
   libcurl4-openssl-dev
+  # secrets in the desktop keyring; a keyring and a session bus of their own for its tests
+  qtkeychain-qt6-dev gnome-keyring dbus-daemon
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth

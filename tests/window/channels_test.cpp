@@ -175,3 +175,45 @@ TEST_F(UserChannels, TheChannelsWindowTestsAChannelAndSavesItsSettings) {
     EXPECT_EQ(stored.value(s("WebhookUrl")), server.url(s("/hook")));
     EXPECT_EQ(stored.value(s("WebhookEvents")), s("change,unreadable,readable"));
 }
+
+TEST_F(UserChannels, NtfysTokenIsKeptInTheKeyringOnlyAndUsedAfterARestart) {
+    for (const bool keyring : {true, false}) {
+        SCOPED_TRACE(keyring ? "with a keyring" : "without one");
+        secrets.kept.clear();
+        secrets.available = keyring;
+        start({{s("WebhookOn"), s("0")}, {s("CommandOn"), s("0")}, {s("NtfyAuth"), s("token")}});
+        messages.shown.clear();
+        QTimer::singleShot(0, [this] {
+            auto* dialog = window->findChild<ChannelsDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            for (QLineEdit* box : dialog->findChildren<QLineEdit*>()) {
+                if (box->accessibleName() == s("Token or password")) {
+                    box->setText(s("tk_s3cret"));
+                }
+            }
+            dialog->findChild<QPushButton*>(s("CommandSave"))->click();
+        });
+        control<QPushButton>("CommandChannels")->click();
+        EXPECT_EQ(messages.shown.size(), keyring ? 0u : 1u);
+        EXPECT_EQ(secrets.kept.value(s("ntfy")), keyring ? s("tk_s3cret") : QString());
+        QFile ini(settingsPath());
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(ini.readAll().contains("s3cret"));
+
+        // Used at once, and, from the keyring, after a restart.
+        if (keyring) {
+            window.reset();
+            startWindow(nullptr, &tester);
+            window->show();
+            control<QRadioButton>("Option1")->click();
+        }
+        const int before = server.hits(s("/ntfy/"));
+        pass();
+        pages[s("http://a.test/")] = keyring ? s("price 13") : s("price 14");
+        pass();
+        settle([this, before] { return server.hits(s("/ntfy/")) > before; });
+        EXPECT_EQ(server.requests(s("/ntfy/")).last().header("Authorization"),
+                  QByteArray("Bearer tk_s3cret"));
+        window.reset();
+    }
+}

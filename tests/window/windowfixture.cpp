@@ -62,7 +62,8 @@ MainWindow& WindowTest::startWindow(PageFetcher* realFetcher, ChangeTest* realTe
         .setBrowser(browser)
         .setNetwork(&network)
         .setSiteFilePath(siteFilePath())
-        .setHistory(history);
+        .setHistory(history)
+        .setSecrets(secrets);
     window = std::make_unique<MainWindow>(services->build());
     return *window;
 }

@@ -136,6 +136,26 @@ public:
     QStringList bodies;
 };
 
+// A keyring in memory; `available` false stands for a desktop without one.
+class FakeSecrets final : public SecretStore {
+public:
+    Read read(const QString& key) override {
+        if (!available) {
+            return {{}, QStringLiteral("no keyring")};
+        }
+        return {kept.value(key), std::nullopt};
+    }
+    std::optional<QString> write(const QString& key, const QString& value) override {
+        if (!available) {
+            return QStringLiteral("no keyring");
+        }
+        kept.insert(key, value);
+        return std::nullopt;
+    }
+    QMap<QString, QString> kept;
+    bool available = true;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     WindowTest();
@@ -185,6 +205,7 @@ protected:
     FakeDesktop desktop;
     FakeTrayIcon trayIcon;
     FakeNetwork network;
+    FakeSecrets secrets;
     BrowserControl* browser = nullptr; // set before startWindow for tests of the web display
     bool realEmail = false;            // mail through SMTP instead of counting
     bool siteListElsewhere = false;    // not in the program's folder
