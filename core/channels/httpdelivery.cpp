@@ -60,7 +60,7 @@ bool isPrivate(const QHostAddress& address) {
 }
 
 bool isWorthAnotherTry(const HttpAnswer& answer) {
-    return answer.status == 0 || answer.status == 429 || answer.status >= 500;
+    return (answer.status == 0 && !answer.final) || answer.status == 429 || answer.status >= 500;
 }
 
 } // namespace
@@ -91,6 +91,7 @@ HttpAnswer sendHttpOnce(const HttpRequest& request, const StopFlag* stop) {
     HttpAnswer answer;
     if (const std::optional<QString> problem = addressProblem(request.url)) {
         answer.failure = *problem;
+        answer.final = true;
         return answer;
     }
     initCurlOnce();
@@ -142,6 +143,7 @@ HttpAnswer sendHttpOnce(const HttpRequest& request, const StopFlag* stop) {
     curl_easy_cleanup(curl);
     if (result != CURLE_OK) {
         answer.status = 0;
+        answer.final = result == CURLE_PEER_FAILED_VERIFICATION;
         answer.failure = errorBuffer[0] != '\0' ? QString::fromUtf8(errorBuffer).trimmed()
                                                 : QString::fromUtf8(curl_easy_strerror(result));
         return answer;
@@ -169,8 +171,7 @@ Delivery deliverHttp(const HttpRequest& request, const Wait& wait, const StopFla
     HttpAnswer answer;
     for (int attempt = 0;; ++attempt) {
         answer = sendHttpOnce(request, stop);
-        if (!isWorthAnotherTry(answer) || attempt == kRetries ||
-            (answer.status == 0 && addressProblem(request.url))) {
+        if (!isWorthAnotherTry(answer) || attempt == kRetries) {
             break;
         }
         const qint64 seconds = answer.retryAfterSeconds.value_or(qint64(2) << attempt);

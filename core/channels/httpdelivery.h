@@ -24,9 +24,10 @@ struct HttpRequest {
 };
 
 struct HttpAnswer {
-    int status = 0;  // 0: no answer
-    QString failure; // why there was no answer
-    QByteArray body; // its start
+    int status = 0;     // 0: no answer
+    QString failure;    // why there was no answer
+    bool final = false; // no other try could go otherwise: a refused address or certificate
+    QByteArray body;    // its start
     std::optional<qint64> retryAfterSeconds;
 };
 

@@ -4,8 +4,10 @@
 
 #include "tests/core/serveddelivery.h"
 #include "tests/support/httptestserver.h"
+#include "tests/support/smtptestserver.h"
 #include "tests/support/testhelpers.h"
 
+#include <QProcess>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -142,4 +144,49 @@ TEST(HttpDelivery, PlainHttpOnlyToThisComputerOrTheLocalNetwork) {
     EXPECT_TRUE(refused.status.startsWith(s("plain http:// is only for")))
         << refused.status.toStdString();
     EXPECT_TRUE(waits.empty());
+}
+
+TEST(HttpDelivery, TheServersCertificateIsVerified) {
+    // An HTTPS server on a certificate of this test run's own.
+    QProcess https;
+    https.start(s("python3"), {s("-c"), s(R"(import http.server, ssl, sys
+class Answer(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        self.send_response(200)
+        self.send_header("Content-Length", "2")
+        self.end_headers()
+        self.wfile.write(b"ok")
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Answer)
+tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+tls.load_cert_chain(sys.argv[1], sys.argv[2])
+server.socket = tls.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)"),
+                               SmtpTestServer::certificate(), SmtpTestServer::certificateKey()});
+    ASSERT_TRUE(https.waitForReadyRead(10000)) << https.readAllStandardError().constData();
+    HttpRequest request;
+    request.url =
+        s("https://127.0.0.1:%1/hook").arg(QString::fromLatin1(https.readLine().trimmed()));
+    std::vector<qint64> waits;
+    const auto noted = [&waits](std::chrono::milliseconds wait) {
+        waits.push_back(wait.count());
+        return true;
+    };
+
+    const Delivery untrusted = deliverHttp(request, noted);
+    EXPECT_FALSE(untrusted.delivered);
+    EXPECT_TRUE(untrusted.status.contains(s("certificate"), Qt::CaseInsensitive))
+        << untrusted.status.toStdString();
+    EXPECT_TRUE(waits.empty()); // no other try would go otherwise
+
+    request.caBundle = SmtpTestServer::certificate();
+    const Delivery trusted = deliverHttp(request, noted);
+    EXPECT_TRUE(trusted.delivered) << trusted.status.toStdString();
+    EXPECT_EQ(trusted.answer, s("ok"));
+    https.kill();
+    https.waitForFinished();
 }

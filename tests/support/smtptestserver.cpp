@@ -32,6 +32,11 @@ QString SmtpTestServer::certificate() {
     return cert;
 }
 
+QString SmtpTestServer::certificateKey() {
+    certificate();
+    return certificateFolder() + QStringLiteral("/key.pem");
+}
+
 SmtpTestServer::SmtpTestServer(Security security, const QStringList& rejected) {
     QStringList arguments = {QStringLiteral(SMTP_SERVER_SCRIPT), QStringLiteral("--folder"),
                              m_folder.path()};

@@ -20,6 +20,8 @@ public:
     quint16 port() const { return m_port; }
     // The certificate the server presents, to be trusted by the test alone.
     static QString certificate();
+    // Its private key, for other servers of the tests that speak TLS.
+    static QString certificateKey();
     // Every mail received so far, each as the server wrote it.
     QList<QByteArray> mails() const;
 
