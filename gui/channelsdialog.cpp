@@ -16,14 +16,14 @@
 
 namespace orvedale {
 
-ChannelsDialog::ChannelsDialog(const ChannelSettings& settings, const QString& ntfySecret,
+ChannelsDialog::ChannelsDialog(const ChannelSettings& settings, const ChannelSecret& secret,
                                MessageBoxes& messages, QWidget* parent)
     : QDialog(parent), m_messages(messages) {
     setObjectName(QStringLiteral("FormChannels"));
     setWindowTitle(utf8("Channels"));
     setModal(true);
-    m_ntfy = new NtfyForm(settings.ntfy, ntfySecret, this);
-    m_webhook = new WebhookForm(settings.webhook, this);
+    m_ntfy = new NtfyForm(settings.ntfy, secret(ChannelId::Ntfy), this);
+    m_webhook = new WebhookForm(settings.webhook, secret(ChannelId::Webhook), this);
     m_command = new CommandForm(settings.command, this);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("TabsChannels"));
@@ -59,8 +59,16 @@ ChannelSettings ChannelsDialog::settings() const {
     return {m_ntfy->settings(), m_webhook->settings(), m_command->settings()};
 }
 
-QString ChannelsDialog::ntfySecret() const {
-    return m_ntfy->secret();
+QString ChannelsDialog::secret(ChannelId channel) const {
+    switch (channel) {
+    case ChannelId::Ntfy:
+        return m_ntfy->secret();
+    case ChannelId::Webhook:
+        return m_webhook->secret();
+    case ChannelId::Command:
+        break;
+    }
+    return {};
 }
 
 void ChannelsDialog::showTestResult(ChannelId channel, const Delivery& delivery) {

@@ -16,11 +16,12 @@ class WebhookForm;
 class ChannelsDialog final : public QDialog {
     Q_OBJECT
 public:
-    ChannelsDialog(const ChannelSettings& settings, const QString& ntfySecret,
+    // `secret` gives what each channel keeps in the keyring.
+    ChannelsDialog(const ChannelSettings& settings, const ChannelSecret& secret,
                    MessageBoxes& messages, QWidget* parent);
 
     ChannelSettings settings() const;
-    QString ntfySecret() const;
+    QString secret(ChannelId channel) const;
     // How Send Test of a channel went.
     void showTestResult(ChannelId channel, const Delivery& delivery);
 

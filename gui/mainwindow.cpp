@@ -34,7 +34,7 @@ MainWindow::MainWindow(const MainWindowServices& services, QWidget* parent)
       m_alerts(*this, {services.clock, services.messages, services.soundPlayer, services.notifier}),
       m_channels(
           services.clock, [&settings = services.settings] { return readChannelSettings(settings); },
-          [this](ChannelId) { return ntfySecret(); }),
+          [this](ChannelId channel) { return channelSecret(channel); }),
       m_alertSequence(*this, {services.messages, services.soundPlayer,
                               services.email ? *services.email : m_smtp, services.history, m_alerts,
                               m_channels}) {

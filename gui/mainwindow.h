@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -154,7 +155,8 @@ private:
     void noteDelivery(ChannelId channel, const ChannelEvent& event, const Delivery& delivery);
     // "Channels...": the channels' settings, stored when saved.
     void openChannels();
-    QString ntfySecret();
+    // What a channel keeps in the keyring, read when first needed.
+    QString channelSecret(ChannelId channel);
     void loadSiteFile();
     void saveSiteFile();
     void pauseEntry(int position, bool paused);
@@ -184,8 +186,9 @@ private:
     AlertDispatcher m_alerts;
     ChannelDispatch m_channels;
     QSet<ChannelId> m_failingChannels;
-    // ntfy's token or password from the keyring, read when first needed; never in the settings.
-    std::optional<QString> m_ntfySecret;
+    // Each channel's secret from the keyring (ntfy's token or password, the web hook's header
+    // value), read when first needed; never in the settings.
+    std::array<std::optional<QString>, kChannels.size()> m_channelSecrets;
     bool m_sendingTestMail = false; // its failure is shown before "Test Complete!"
     AlertSequence m_alertSequence;
     std::unique_ptr<MonitorCycle> m_cycle;

@@ -42,7 +42,8 @@ QPlainTextEdit* textArea(const QString& text, QWidget* parent) {
 
 } // namespace
 
-WebhookForm::WebhookForm(const WebhookSettings& webhook, QWidget* parent) : QWidget(parent) {
+WebhookForm::WebhookForm(const WebhookSettings& webhook, const QString& secret, QWidget* parent)
+    : QWidget(parent) {
     auto* form = new QFormLayout(this);
     m_onBox = captioned<QCheckBox>("Send alerts to a &web hook", this);
     m_onBox->setObjectName(QStringLiteral("CheckWebhook"));
@@ -61,6 +62,9 @@ WebhookForm::WebhookForm(const WebhookSettings& webhook, QWidget* parent) : QWid
     m_methodBox->setCurrentIndex(webhook.method == QLatin1String("PUT") ? 1 : 0);
     m_headersBox = labelledRow(form, "&Headers:", textArea(webhook.headers, this));
     m_headersBox->setPlaceholderText(utf8("Name: value, one a line"));
+    m_secretBox = labelledRow(form, "Secret &value:", new QLineEdit(secret, this));
+    m_secretBox->setEchoMode(QLineEdit::Password);
+    m_secretBox->setPlaceholderText(utf8("where a header says {{secret}}; kept in the keyring"));
     m_bodyBox = labelledRow(form, "&Body template:", textArea(webhook.body, this));
     m_bodyBox->setPlaceholderText(
         utf8("Empty: Orvedale's JSON. Else sent as written, with {{url}} {{summary}} {{added}} "
@@ -95,6 +99,10 @@ void WebhookForm::showAddressNote() {
     }
     m_addressNote->setText(note);
     m_addressNote->setVisible(!note.isEmpty());
+}
+
+QString WebhookForm::secret() const {
+    return m_secretBox->text();
 }
 
 WebhookSettings WebhookForm::settings() const {

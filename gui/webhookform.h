@@ -18,9 +18,11 @@ class ChannelFoot;
 class WebhookForm final : public QWidget {
     Q_OBJECT
 public:
-    WebhookForm(const WebhookSettings& webhook, QWidget* parent);
+    WebhookForm(const WebhookSettings& webhook, const QString& secret, QWidget* parent);
 
     WebhookSettings settings() const;
+    // The value a header's {{secret}} stands for, as typed.
+    QString secret() const;
     ChannelFoot* foot() const { return m_foot; }
 
 private:
@@ -33,6 +35,7 @@ private:
     QLabel* m_addressNote;
     QComboBox* m_methodBox;
     QPlainTextEdit* m_headersBox;
+    QLineEdit* m_secretBox;
     QPlainTextEdit* m_bodyBox;
     ChannelFoot* m_foot;
 };

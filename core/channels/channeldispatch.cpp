@@ -49,7 +49,7 @@ Delivery deliverNow(ChannelId channel, const ChannelSettings& settings, const QS
     case ChannelId::Ntfy:
         return sendHttp(ntfyRequest(settings.ntfy, secret, event), stop);
     case ChannelId::Webhook:
-        return sendHttp(webhookRequest(settings.webhook, event), stop);
+        return sendHttp(webhookRequest(settings.webhook, secret, event), stop);
     case ChannelId::Command: {
         const std::optional<QStringList> words = commandWords(settings.command.commandLine);
         if (!words) {

@@ -22,7 +22,8 @@ constexpr std::array<ChannelId, 3> kChannels = {ChannelId::Ntfy, ChannelId::Webh
 // "ntfy", "web hook", "command": as the status line and the history name it.
 QString channelName(ChannelId channel);
 
-// The secret a channel's request needs (ntfy's token or password), from wherever it is kept.
+// The secret a channel's request needs (ntfy's token or password, the web hook's secret header
+// value), from wherever it is kept.
 using ChannelSecret = std::function<QString(ChannelId)>;
 
 // Hands events to the channels that are on and receive them. Each channel delivers on a thread

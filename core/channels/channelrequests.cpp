@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace orvedale {
 
 std::variant<QList<QByteArray>, QString> headerLines(const QString& text) {
@@ -63,8 +65,8 @@ std::variant<HttpRequest, QString> ntfyRequest(const NtfySettings& ntfy, const Q
     return request;
 }
 
-std::variant<HttpRequest, QString> webhookRequest(const WebhookSettings& webhook,
-                                                  const ChannelEvent& event) {
+std::variant<HttpRequest, QString>
+webhookRequest(const WebhookSettings& webhook, const QString& secret, const ChannelEvent& event) {
     if (webhook.url.trimmed().isEmpty()) {
         return QStringLiteral("the web hook needs an address");
     }
@@ -76,6 +78,20 @@ std::variant<HttpRequest, QString> webhookRequest(const WebhookSettings& webhook
     request.method = webhook.method.toUtf8();
     request.url = webhook.url.trimmed();
     request.headers = std::get<QList<QByteArray>>(headers);
+    const QByteArray secretMark = "{{secret}}";
+    for (QByteArray& header : request.headers) {
+        if (!header.contains(secretMark)) {
+            continue;
+        }
+        // A line break in the secret would start a header of its own.
+        if (secret.isEmpty() || std::any_of(secret.cbegin(), secret.cend(), [](QChar c) {
+                return c.unicode() < 0x20 || c.unicode() == 0x7f;
+            })) {
+            return QStringLiteral("the web hook's secret header value is not set, or holds a "
+                                  "control character");
+        }
+        header.replace(secretMark, secret.toUtf8());
+    }
     QString given; // the user's own Content-Type
     for (const QByteArray& header : request.headers) {
         if (header.toLower().startsWith("content-type:")) {

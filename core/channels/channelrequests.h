@@ -16,8 +16,9 @@ std::variant<QList<QByteArray>, QString> headerLines(const QString& text);
 std::variant<HttpRequest, QString> ntfyRequest(const NtfySettings& ntfy, const QString& secret,
                                                const ChannelEvent& event);
 
-// The web hook's request of an event: the documented JSON, or the template filled in.
+// The web hook's request of an event: the documented JSON, or the template filled in. A header
+// whose value holds {{secret}} gets `secret` there, kept in the keyring, not in the settings.
 std::variant<HttpRequest, QString> webhookRequest(const WebhookSettings& webhook,
-                                                  const ChannelEvent& event);
+                                                  const QString& secret, const ChannelEvent& event);
 
 } // namespace orvedale

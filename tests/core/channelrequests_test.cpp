@@ -110,25 +110,38 @@ TEST(ChannelRequests, AWebHookSendsTheDocumentedJsonOrItsTemplate) {
     WebhookSettings hook;
     hook.url = s("http://127.0.0.1:9/hook");
     hook.headers = s("X-Token: abc\n\n");
-    const HttpRequest plain = made(webhookRequest(hook, anEvent()));
+    const HttpRequest plain = made(webhookRequest(hook, {}, anEvent()));
     EXPECT_EQ(plain.method, QByteArray("POST"));
     EXPECT_EQ(plain.headers, (QList<QByteArray>{"Content-Type: application/json", "X-Token: abc"}));
     EXPECT_EQ(plain.body, eventJson(anEvent()));
 
     hook.body = s("{{url}}: {{summary}}");
     hook.method = s("PUT");
-    const HttpRequest text = made(webhookRequest(hook, anEvent()));
+    const HttpRequest text = made(webhookRequest(hook, {}, anEvent()));
     EXPECT_EQ(text.method, QByteArray("PUT"));
     EXPECT_EQ(text.headers.first(), QByteArray("Content-Type: text/plain; charset=utf-8"));
     EXPECT_EQ(text.body, QByteArray("https://shop.example/item: £149 → £119"));
 
     hook.headers = s("Content-Type: application/json");
     hook.body = s("\"{{summary}}\"");
-    const HttpRequest own = made(webhookRequest(hook, anEvent()));
+    const HttpRequest own = made(webhookRequest(hook, {}, anEvent()));
     EXPECT_EQ(own.headers, (QList<QByteArray>{"Content-Type: application/json"}));
 
     for (const char* bad : {"no colon here", "Bad Name: x", "X: a\rInjected: b", "X: \x01"}) {
         hook.headers = s(bad);
-        EXPECT_TRUE(std::holds_alternative<QString>(webhookRequest(hook, anEvent()))) << bad;
+        EXPECT_TRUE(std::holds_alternative<QString>(webhookRequest(hook, {}, anEvent()))) << bad;
+    }
+}
+
+TEST(ChannelRequests, AWebHooksSecretHeaderValueComesFromTheKeyringNotTheSettings) {
+    WebhookSettings hook;
+    hook.url = s("https://hooks.example/x");
+    hook.headers = s("Authorization: Bearer {{secret}}\nX-Plain: 1");
+    const HttpRequest request = made(webhookRequest(hook, s("tk_42"), anEvent()));
+    EXPECT_TRUE(request.headers.contains("Authorization: Bearer tk_42"));
+    EXPECT_TRUE(request.headers.contains("X-Plain: 1"));
+    for (const char* secret : {"", "a\r\nInjected: b"}) {
+        EXPECT_TRUE(std::holds_alternative<QString>(webhookRequest(hook, s(secret), anEvent())))
+            << secret;
     }
 }

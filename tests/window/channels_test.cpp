@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -216,4 +217,37 @@ TEST_F(UserChannels, NtfysTokenIsKeptInTheKeyringOnlyAndUsedAfterARestart) {
                   QByteArray("Bearer tk_s3cret"));
         window.reset();
     }
+}
+
+TEST_F(UserChannels, AWebHooksSecretHeaderValueIsKeptInTheKeyringOnly) {
+    start({{s("NtfyOn"), s("0")}, {s("CommandOn"), s("0")}});
+    QTimer::singleShot(0, [this] {
+        auto* dialog = window->findChild<ChannelsDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        for (QPlainTextEdit* box : dialog->findChildren<QPlainTextEdit*>()) {
+            if (box->accessibleName() == s("Headers")) {
+                box->setPlainText(s("Authorization: Bearer {{secret}}"));
+            }
+        }
+        for (QLineEdit* box : dialog->findChildren<QLineEdit*>()) {
+            if (box->accessibleName() == s("Secret value")) {
+                box->setText(s("hk_s3cret"));
+            }
+        }
+        dialog->findChild<QPushButton*>(s("CommandSave"))->click();
+    });
+    control<QPushButton>("CommandChannels")->click();
+    EXPECT_EQ(secrets.kept.value(s("webhook")), s("hk_s3cret"));
+    QFile ini(settingsPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray stored = ini.readAll();
+    EXPECT_FALSE(stored.contains("hk_s3cret"));
+    EXPECT_TRUE(stored.contains("{{secret}}"));
+
+    pass();
+    pages[s("http://a.test/")] = s("price 15");
+    pass();
+    settle([this] { return server.hits(s("/hook")) == 1; });
+    EXPECT_EQ(server.requests(s("/hook")).last().header("Authorization"),
+              QByteArray("Bearer hk_s3cret"));
 }
