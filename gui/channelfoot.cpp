@@ -48,17 +48,15 @@ ChannelFoot::ChannelFoot(const QString& channelName, EventChoice events, QWidget
 }
 
 EventChoice ChannelFoot::events() const {
-    QStringList words;
-    if (m_changeBox->isChecked()) {
-        words << eventName(ChannelEventKind::Change);
+    EventChoice events = 0;
+    const std::pair<QCheckBox*, ChannelEventKind> boxes[] = {
+        {m_changeBox, ChannelEventKind::Change},
+        {m_unreadableBox, ChannelEventKind::Unreadable},
+        {m_readableBox, ChannelEventKind::Readable}};
+    for (const auto& [box, kind] : boxes) {
+        events |= box->isChecked() ? eventBit(kind) : 0;
     }
-    if (m_unreadableBox->isChecked()) {
-        words << eventName(ChannelEventKind::Unreadable);
-    }
-    if (m_readableBox->isChecked()) {
-        words << eventName(ChannelEventKind::Readable);
-    }
-    return parseEventChoice(words.join(QLatin1Char(',')));
+    return events;
 }
 
 void ChannelFoot::showTesting() {

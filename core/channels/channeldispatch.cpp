@@ -115,10 +115,7 @@ void ChannelDispatch::send(const ChannelEvent& event) {
                 lane.allowance.admit(event, m_clock.now())) {
             deliver(channel, settings, m_secret(channel), *admitted, false);
         }
-        if (const std::optional<QDateTime> at = lane.allowance.nextRelease()) {
-            lane.releaseTimer->setInterval(int(std::max<qint64>(m_clock.now().msecsTo(*at), 0)));
-            lane.releaseTimer->setEnabled(true);
-        }
+        armRelease(lane);
     }
 }
 
@@ -130,7 +127,14 @@ void ChannelDispatch::releaseHeld(ChannelId channel) {
         if (isOn(settings, channel)) {
             deliver(channel, settings, m_secret(channel), *held, false);
         }
-    } else if (const std::optional<QDateTime> at = lane.allowance.nextRelease()) {
+    } else {
+        armRelease(lane);
+    }
+}
+
+// Wakes the lane when what it holds may go.
+void ChannelDispatch::armRelease(Lane& lane) {
+    if (const std::optional<QDateTime> at = lane.allowance.nextRelease()) {
         lane.releaseTimer->setInterval(int(std::max<qint64>(m_clock.now().msecsTo(*at), 0)));
         lane.releaseTimer->setEnabled(true);
     }

@@ -50,6 +50,7 @@ private:
     void deliver(ChannelId channel, const ChannelSettings& settings, const QString& secret,
                  const ChannelEvent& event, bool test);
     void releaseHeld(ChannelId channel);
+    void armRelease(Lane& lane);
 
     Clock& m_clock;
     std::function<ChannelSettings()> m_settings;

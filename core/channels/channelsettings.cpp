@@ -10,10 +10,6 @@ namespace {
 constexpr ChannelEventKind kChosenKinds[] = {ChannelEventKind::Change, ChannelEventKind::Unreadable,
                                              ChannelEventKind::Readable};
 
-EventChoice bitOf(ChannelEventKind kind) {
-    return EventChoice(1) << int(kind);
-}
-
 bool readCheck(const SettingsStore& settings, const char* key, bool fallback) {
     return parseCheck(settings.read(QLatin1String(key), QString())).value_or(fallback);
 }
@@ -32,14 +28,18 @@ const QString kAuthNames[] = {QStringLiteral("none"), QStringLiteral("token"),
 
 } // namespace
 
+EventChoice eventBit(ChannelEventKind kind) {
+    return EventChoice(1) << int(kind);
+}
+
 bool receives(EventChoice events, ChannelEventKind kind) {
-    return kind == ChannelEventKind::Test || (events & bitOf(kind)) != 0;
+    return kind == ChannelEventKind::Test || (events & eventBit(kind)) != 0;
 }
 
 QString eventChoiceText(EventChoice events) {
     QStringList words;
     for (const ChannelEventKind kind : kChosenKinds) {
-        if (events & bitOf(kind)) {
+        if (events & eventBit(kind)) {
             words << eventName(kind);
         }
     }
@@ -51,7 +51,7 @@ EventChoice parseEventChoice(const QString& text) {
     for (const QString& word : text.split(QLatin1Char(','))) {
         for (const ChannelEventKind kind : kChosenKinds) {
             if (word.trimmed().compare(eventName(kind), Qt::CaseInsensitive) == 0) {
-                events |= bitOf(kind);
+                events |= eventBit(kind);
             }
         }
     }

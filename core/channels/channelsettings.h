@@ -10,6 +10,7 @@ namespace orvedale {
 // Which events a channel receives: a bit per ChannelEventKind. Send Test reaches every channel.
 using EventChoice = unsigned;
 constexpr EventChoice kEveryEvent = 0x7;
+EventChoice eventBit(ChannelEventKind kind);
 bool receives(EventChoice events, ChannelEventKind kind);
 // "change,unreadable,readable", as the settings keep it; unknown words are left out.
 QString eventChoiceText(EventChoice events);
