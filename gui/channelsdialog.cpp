@@ -17,6 +17,7 @@
 namespace orvedale {
 
 ChannelsDialog::ChannelsDialog(const ChannelSettings& settings, const ChannelSecret& secret,
+                               bool rememberPassword, KeyringProblem keyringProblem,
                                MessageBoxes& messages, QWidget* parent)
     : QDialog(parent), m_messages(messages) {
     setObjectName(QStringLiteral("FormChannels"));
@@ -25,11 +26,14 @@ ChannelsDialog::ChannelsDialog(const ChannelSettings& settings, const ChannelSec
     m_ntfy = new NtfyForm(settings.ntfy, secret(ChannelId::Ntfy), this);
     m_webhook = new WebhookForm(settings.webhook, secret(ChannelId::Webhook), this);
     m_command = new CommandForm(settings.command, this);
+    m_mailPassword =
+        new MailPasswordForm(rememberPassword, std::move(keyringProblem), messages, this);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("TabsChannels"));
     tabs->addTab(m_ntfy, utf8("ntfy"));
     tabs->addTab(m_webhook, utf8("Web hook"));
     tabs->addTab(m_command, utf8("Command"));
+    tabs->addTab(m_mailPassword, utf8("Email"));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* saveButton = buttons->addButton(utf8("&Save"), QDialogButtonBox::AcceptRole);
@@ -57,6 +61,10 @@ ChannelsDialog::ChannelsDialog(const ChannelSettings& settings, const ChannelSec
 
 ChannelSettings ChannelsDialog::settings() const {
     return {m_ntfy->settings(), m_webhook->settings(), m_command->settings()};
+}
+
+bool ChannelsDialog::rememberPassword() const {
+    return m_mailPassword->remember();
 }
 
 QString ChannelsDialog::secret(ChannelId channel) const {

@@ -2,6 +2,7 @@
 
 #include "core/channels/channeldispatch.h"
 #include "core/messageboxes.h"
+#include "gui/mailpasswordform.h"
 
 #include <QDialog>
 
@@ -16,11 +17,14 @@ class WebhookForm;
 class ChannelsDialog final : public QDialog {
     Q_OBJECT
 public:
-    // `secret` gives what each channel keeps in the keyring.
+    // `secret` gives what each channel keeps in the keyring; `rememberPassword` whether the SMTP
+    // password is kept there too.
     ChannelsDialog(const ChannelSettings& settings, const ChannelSecret& secret,
-                   MessageBoxes& messages, QWidget* parent);
+                   bool rememberPassword, KeyringProblem keyringProblem, MessageBoxes& messages,
+                   QWidget* parent);
 
     ChannelSettings settings() const;
+    bool rememberPassword() const;
     QString secret(ChannelId channel) const;
     // How Send Test of a channel went.
     void showTestResult(ChannelId channel, const Delivery& delivery);
@@ -36,6 +40,7 @@ private:
     NtfyForm* m_ntfy;
     WebhookForm* m_webhook;
     CommandForm* m_command;
+    MailPasswordForm* m_mailPassword;
 };
 
 } // namespace orvedale

@@ -41,7 +41,7 @@ EmailPanel::EmailPanel(SettingsStore& settings, QWidget* parent)
     auto* testButton =
         control<QPushButton>(this, "Command3", utf8("Send Test Email"), 7095, 1710, 1320, 375);
 
-    // The password is never stored.
+    // The password is never stored here.
     using F = ValueForm;
     using W = StoredWhen;
     m_settings = std::make_unique<SettingBindings>(
@@ -54,8 +54,10 @@ EmailPanel::EmailPanel(SettingsStore& settings, QWidget* parent)
                       {"TextEmailSubject", m_emailSubjectBox, F::Text, W::EmailOk},
                       {"CheckAuth", m_authenticateBox, F::Check, W::EmailOk},
                   });
-    connect(okButton, &QPushButton::clicked, this,
-            [this] { m_settings->storeAll(StoredWhen::EmailOk); });
+    connect(okButton, &QPushButton::clicked, this, [this] {
+        m_settings->storeAll(StoredWhen::EmailOk);
+        Q_EMIT stored();
+    });
     connect(testButton, &QPushButton::clicked, this, &EmailPanel::testEmailClicked);
     // Beside the password, where it is typed: what its absence means.
     const auto showNeed = [this](bool login) {
@@ -67,6 +69,10 @@ EmailPanel::EmailPanel(SettingsStore& settings, QWidget* parent)
 }
 
 EmailPanel::~EmailPanel() = default;
+
+void EmailPanel::setPassword(const QString& password) {
+    m_passwordBox->setText(password);
+}
 
 EmailSettings EmailPanel::emailSettings() const {
     return {m_smtpServerBox->text(),   m_authenticateBox->isChecked(),  m_userNameBox->text(),

@@ -17,7 +17,7 @@ namespace orvedale {
 class SettingBindings;
 
 // FrameEmail, the lower band's left: the user's SMTP server and the mail's form. Stored only
-// by its OK, and never the password.
+// by its OK; the password never in the settings file.
 class EmailPanel final : public QGroupBox {
     Q_OBJECT
 public:
@@ -26,9 +26,13 @@ public:
 
     SettingBindings& settings() { return *m_settings; }
     EmailSettings emailSettings() const;
+    // A password kept in the desktop keyring, filled in at start.
+    void setPassword(const QString& password);
 
 Q_SIGNALS:
     void testEmailClicked();
+    // OK stored the panel's settings; the password is the window's to keep or not.
+    void stored();
 
 private:
     std::unique_ptr<SettingBindings> m_settings;

@@ -113,6 +113,7 @@ void MainWindow::connectHandlers() {
     connect(m_notification, &NotificationPanel::emailOptionsShown, this,
             [this] { setOuterSizeTwips(outerWidthTwips(), 7215); });
     connect(m_email, &EmailPanel::testEmailClicked, this, &MainWindow::sendTestEmail);
+    connect(m_email, &EmailPanel::stored, this, &MainWindow::keepMailPassword);
     connect(m_notification, &NotificationPanel::channelsClicked, this, &MainWindow::openChannels);
     connect(m_display, &DisplayPanel::addressFollowed, m_editor, &SiteEditor::setShownUrl);
     connect(&m_services.trayIcon, &TrayIcon::buttonPressed, this, &MainWindow::showFromTray);
@@ -127,18 +128,8 @@ void MainWindow::restoreAtStart() {
     m_editor->applyScanMode();
     hideDisplay();
     loadSiteFile();
+    restoreMailPassword();
     tellOfMissingMailPassword();
-}
-
-// The password is never kept: after every start the user is told, once, before the first alert.
-void MainWindow::tellOfMissingMailPassword() {
-    const EmailSettings email = m_email->emailSettings();
-    if (alertOptions().sendEmail && email.authenticate && email.password.isEmpty()) {
-        m_services.notifier.notify(
-            QLatin1String(publisher::kProductName),
-            QStringLiteral("E-mail alerts need the SMTP password: type it in Email Options. "
-                           "Until then no alert mail is sent."));
-    }
 }
 
 void MainWindow::loadSiteFile() {
@@ -264,7 +255,10 @@ void MainWindow::mailFailed(const QString& url, const QString& text) {
     // Keeping watching, a box would hold the pass until someone comes: the user is told
     // another way, and the history keeps it beside the alert.
     if (!alertOptions().keepWatching || m_sendingTestMail) {
-        showMessage(text);
+        // The server's own errors stand alone; a missing password is a reason, not a sentence.
+        showMessage(text == QString::fromUtf8(kNoPasswordText)
+                        ? QStringLiteral("E-mail not sent: ") + text
+                        : text);
         return;
     }
     const QString told = QStringLiteral("An e-mail alert was not sent: ") + text.simplified();

@@ -151,6 +151,12 @@ private:
     void restoreSettings();
     void restoreAtStart();
     void tellOfMissingMailPassword();
+    // The SMTP password in the desktop keyring, when the user chose to remember it.
+    bool remembersMailPassword() const;
+    void restoreMailPassword();
+    void keepMailPassword();
+    void chooseToRememberMailPassword(bool remember);
+    std::optional<QString> mailKeyringProblem();
     // A channel's delivery came back: a failure is kept in the history and shown once.
     void noteDelivery(ChannelId channel, const ChannelEvent& event, const Delivery& delivery);
     // "Channels...": the channels' settings, stored when saved.

@@ -30,7 +30,8 @@ QString MainWindow::channelSecret(ChannelId channel) {
 void MainWindow::openChannels() {
     ChannelsDialog dialog(
         readChannelSettings(m_services.settings),
-        [this](ChannelId channel) { return channelSecret(channel); }, m_services.messages, this);
+        [this](ChannelId channel) { return channelSecret(channel); }, remembersMailPassword(),
+        [this] { return mailKeyringProblem(); }, m_services.messages, this);
     connect(&dialog, &ChannelsDialog::testWanted, this, [this, &dialog](ChannelId channel) {
         m_channels.test(channel, dialog.settings(), dialog.secret(channel));
     });
@@ -38,6 +39,7 @@ void MainWindow::openChannels() {
         connect(&m_channels, &ChannelDispatch::tested, &dialog, &ChannelsDialog::showTestResult);
     if (dialog.exec() == QDialog::Accepted) {
         writeChannelSettings(m_services.settings, dialog.settings());
+        chooseToRememberMailPassword(dialog.rememberPassword());
         for (const ChannelId channel : {ChannelId::Ntfy, ChannelId::Webhook}) {
             const QString secret = dialog.secret(channel);
             if (secret == channelSecret(channel)) {

@@ -28,8 +28,8 @@ public:
     virtual void mailFailed(const QString& url, const QString& text) = 0;
 };
 
-// Without a password no login is tried: the mail is not sent.
-inline const char* const kNoPasswordText = "Not sent: no password \u2014 type it in Email Options";
+// Without a password no login is tried: the mail is not sent, for this reason.
+inline const char* const kNoPasswordText = "no password \u2014 type it, or tick Remember";
 
 // SendEmail: the placeholders filled in, the mail handed to the user's SMTP server, and any
 // failure told to the host as "Error ", its number, a line break and its description.

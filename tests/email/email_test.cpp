@@ -259,7 +259,7 @@ TEST_F(Email, APageThatCannotBeReadIsToldInAMailOfItsOwnNotTheChangeForm) {
 TEST_F(Email, WithALoginAndNoPasswordNoLoginIsTriedAndTheTestMailSaysWhy) {
     SmtpTestServer server(SmtpTestServer::Security::StartTls);
     useServer(server, true, "");
-    EXPECT_EQ(sendTestMail(), s("Not sent: no password — type it in Email Options"));
+    EXPECT_EQ(sendTestMail(), s("E-mail not sent: no password — type it, or tick Remember"));
     EXPECT_TRUE(server.mails().isEmpty());
     EXPECT_EQ(control<QLineEdit>("TextPassword")->placeholderText(),
               s("needed: no mail is sent without it"));
@@ -280,14 +280,17 @@ TEST_F(Email, KeepingWatchingAFailedAlertMailIsANotificationAndAHistoryNoteNever
     raiseAlert();
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
     EXPECT_EQ(
-        notifier.bodies.filter(s("An e-mail alert was not sent: Not sent: no password")).size(), 1);
+        notifier.bodies
+            .filter(s("An e-mail alert was not sent: no password — type it, or tick Remember"))
+            .size(),
+        1);
     ASSERT_NE(window->alerts().alertWindow(), nullptr);
     const std::optional<QVector<HistoryRow>> rows = history.rows();
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->isEmpty());
     EXPECT_EQ(rows->first().kind, StoredRecord::Kind::NotDelivered);
-    EXPECT_TRUE(
-        rows->first().summary.startsWith(s("Not delivered by e-mail: Not sent: no password")));
+    EXPECT_TRUE(rows->first().summary.startsWith(
+        s("Not delivered by e-mail: no password — type it, or tick Remember")));
     EXPECT_TRUE(server.mails().isEmpty());
 }
 
@@ -297,6 +300,50 @@ TEST_F(Email, AfterAStartWithALoginAndNoPasswordTheUserIsToldOnce) {
     notifier.bodies.clear();
     startWindow();
     EXPECT_EQ(notifier.bodies,
-              QStringList{s("E-mail alerts need the SMTP password: type it in Email Options. "
+              QStringList{s("E-mail alerts need the SMTP password: type it in Email Options, or "
+                            "tick \"Remember the password in the desktop keyring\" in Channels. "
                             "Until then no alert mail is sent.")});
+}
+
+// Remembered, the password is there again after a restart and the login goes through; it is
+// never in the settings file.
+TEST_F(Email, ARememberedPasswordLogsInAfterARestart) {
+    SmtpTestServer server(SmtpTestServer::Security::StartTls);
+    useServer(server, true);
+    set("TextEmailFrom", "me@example.org");
+    set("TextEmailTo", "me@example.org");
+    control<QPushButton>("Command4")->click(); // OK: kept, but not the password
+    EXPECT_FALSE(secrets.kept.contains(s("smtp")));
+    writeSettings({{s("RememberSmtpPassword"), s("1")}});
+    window.reset();
+    startWindow();
+    EXPECT_EQ(control<QLineEdit>("TextPassword")->text(), QString()); // nothing was remembered
+    set("TextPassword", SmtpTestServer::kPassword);
+    control<QPushButton>("Command4")->click();
+    EXPECT_EQ(secrets.kept.value(s("smtp")), s(SmtpTestServer::kPassword));
+
+    window.reset();
+    notifier.bodies.clear();
+    startWindow();
+    EXPECT_EQ(sendTestMail(), QString());
+    EXPECT_EQ(server.mails().size(), 1);
+    EXPECT_TRUE(notifier.bodies.isEmpty()) << notifier.bodies.join(s(" | ")).toStdString();
+    QFile file(settingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(SmtpTestServer::kPassword));
+}
+
+TEST_F(Email, AKeyringThatCannotBeReadAtStartIsToldAndNoLoginIsTried) {
+    SmtpTestServer server(SmtpTestServer::Security::StartTls);
+    useServer(server, true);
+    control<QPushButton>("Command4")->click();
+    writeSettings({{s("RememberSmtpPassword"), s("1")}, {s("CheckEmail"), s("1")}});
+    secrets.available = false;
+    window.reset();
+    notifier.bodies.clear();
+    startWindow();
+    ASSERT_EQ(notifier.bodies.size(), 2) << notifier.bodies.join(s(" | ")).toStdString();
+    EXPECT_EQ(notifier.bodies[0], s("The SMTP password could not be read: no keyring."));
+    EXPECT_EQ(sendTestMail(), s("E-mail not sent: no password — type it, or tick Remember"));
+    EXPECT_TRUE(server.mails().isEmpty());
 }

@@ -251,3 +251,46 @@ TEST_F(UserChannels, AWebHooksSecretHeaderValueIsKeptInTheKeyringOnly) {
     EXPECT_EQ(server.requests(s("/hook")).last().header("Authorization"),
               QByteArray("Bearer hk_s3cret"));
 }
+
+// The tick that keeps the SMTP password: refused without a keyring, it keeps what is typed, and
+// unticked it forgets it.
+TEST_F(UserChannels, TheSmtpPasswordIsRememberedOnlyWhenTickedAndOnlyInTheKeyring) {
+    start({{s("NtfyOn"), s("0")}, {s("WebhookOn"), s("0")}, {s("CommandOn"), s("0")}});
+    control<QLineEdit>("TextPassword")->setText(s("sm7p-pw"));
+    const auto tickInChannels = [this](bool ticked) {
+        QTimer::singleShot(0, [this, ticked] {
+            auto* dialog = window->findChild<ChannelsDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            auto* remember = dialog->findChild<QCheckBox*>(s("CheckRememberPassword"));
+            EXPECT_EQ(remember->accessibleName(),
+                      s("Remember the password in the desktop keyring"));
+            remember->setChecked(ticked);
+            dialog->findChild<QPushButton*>(s("CommandSave"))->click();
+        });
+        control<QPushButton>("CommandChannels")->click();
+    };
+    struct Step {
+        bool keyring;
+        bool tick;
+        const char* stored;
+        const char* kept;
+        size_t boxes;
+    };
+    for (const Step& step : {Step{false, true, "", "", 1}, Step{true, true, "1", "sm7p-pw", 0},
+                             Step{true, false, "0", "", 0}}) {
+        SCOPED_TRACE(::testing::Message() << step.keyring << step.tick);
+        secrets.available = step.keyring;
+        messages.shown.clear();
+        tickInChannels(step.tick);
+        EXPECT_EQ(messages.shown.size(), step.boxes);
+        if (step.boxes != 0) {
+            EXPECT_TRUE(messages.shown.front().text.startsWith(
+                s("The password cannot be remembered: no keyring.")));
+        }
+        EXPECT_EQ(storedSettings().value(s("RememberSmtpPassword")), s(step.stored));
+        EXPECT_EQ(secrets.kept.value(s("smtp")), s(step.kept));
+    }
+    QFile ini(settingsPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("sm7p-pw"));
+}

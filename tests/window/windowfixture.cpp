@@ -62,8 +62,10 @@ MainWindow& WindowTest::startWindow(PageFetcher* realFetcher, ChangeTest* realTe
         .setBrowser(browser)
         .setNetwork(&network)
         .setSiteFilePath(siteFilePath())
-        .setHistory(history)
-        .setSecrets(secrets);
+        .setHistory(history);
+    if (!realKeyring) {
+        services->setSecrets(secrets);
+    }
     window = std::make_unique<MainWindow>(services->build());
     return *window;
 }

@@ -208,6 +208,7 @@ protected:
     FakeSecrets secrets;
     BrowserControl* browser = nullptr; // set before startWindow for tests of the web display
     bool realEmail = false;            // mail through SMTP instead of counting
+    bool realKeyring = false;          // the desktop's Secret Service instead of `secrets`
     bool siteListElsewhere = false;    // not in the program's folder
     MailTransportOptions mailTransport;
     std::unique_ptr<SettingsStore> settings;
