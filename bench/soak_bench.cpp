@@ -84,7 +84,7 @@ public:
 // of failed reads.
 class NotingFetcher final : public PageFetcher {
 public:
-    FetchResult fetch(const SiteOptions& site) override {
+    FetchResult fetch(const SiteOptions& site, const PageValidators&) override {
         Page& page = pages[site.url];
         try {
             QString text = simpleScan.fetch(site.url);
@@ -96,7 +96,7 @@ public:
                 ++longEpisodesEnded;
             }
             page.failedInARow = 0;
-            return {text, false};
+            return {text, false, false, {}};
         } catch (const RuntimeError&) {
             if (++page.failedInARow == Unreadable::kPassesBeforeTelling) {
                 ++longEpisodes;

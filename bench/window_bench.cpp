@@ -48,7 +48,7 @@ namespace {
 // The idle figures need no page: W = 420 leaves no pass in the time measured.
 class NoFetch final : public PageFetcher {
 public:
-    FetchResult fetch(const SiteOptions&) override { return {}; }
+    FetchResult fetch(const SiteOptions&, const PageValidators&) override { return {}; }
 };
 
 // The fetch step as Lumivar builds it, engine included.
@@ -295,7 +295,7 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
                 "100)</script></body></html>");
     SiteOptions watched;
     watched.url = server.url(QStringLiteral("/page"));
-    if (retrieval->retrieval.fetch(watched).text.isEmpty()) {
+    if (retrieval->retrieval.fetch(watched, {}).text.isEmpty()) {
         return 1;
     }
     window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click();

@@ -29,7 +29,7 @@ public:
 
 class NoFetch final : public PageFetcher {
 public:
-    FetchResult fetch(const SiteOptions&) override { return {}; }
+    FetchResult fetch(const SiteOptions&, const PageValidators&) override { return {}; }
 };
 
 } // namespace

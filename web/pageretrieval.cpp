@@ -16,9 +16,16 @@ namespace {
 // minute); no server takes one either.
 constexpr qsizetype kMostAddressChars = 2 * 1024 * 1024;
 
+// After a message of its own, the pass ends.
+FetchResult endOfPass() {
+    FetchResult ended;
+    ended.endTick = true;
+    return ended;
+}
+
 } // namespace
 
-FetchResult PageRetrieval::fetch(const SiteOptions& site) {
+FetchResult PageRetrieval::fetch(const SiteOptions& site, const PageValidators& validators) {
     if (site.url.size() > kMostAddressChars) {
         throw RuntimeError(QStringLiteral("%1… could not be read: the address is %2 characters "
                                           "long; a browser opens addresses of at most %3")
@@ -29,23 +36,32 @@ FetchResult PageRetrieval::fetch(const SiteOptions& site) {
     if (!site.simpleScan) {
         SelectedText page = m_browser.fetch(site.url, site.selector, site.rules.removeElements);
         if (page.problem.isEmpty()) {
-            return {std::move(page.text), false};
+            FetchResult read;
+            read.text = std::move(page.text);
+            return read;
         }
         // An empty text is never tested, so a selector that selects nothing must not pass in
         // silence: the pass ends here, as for frames.
         m_messages.showMessage(page.problem, QString::fromLatin1(publisher::kApplicationTitle));
-        return {{}, true};
+        return endOfPass();
     }
-    QString text = m_simpleScan.fetch(site.url);
-    if (text.contains(
+    RawRead raw = m_simpleScan.read(site.url, validators);
+    FetchResult read;
+    read.notModified = raw.notModified;
+    read.validators = std::move(raw.validators);
+    if (read.notModified) {
+        return read;
+    }
+    if (raw.text.contains(
             QLatin1String("Viewing this page requires a browser capable of displaying frames"),
             Qt::CaseInsensitive)) {
         m_messages.showMessage(
             QStringLiteral("Sorry, The simple scan option does not work pages that have frames"),
             QString::fromLatin1(publisher::kApplicationTitle));
-        return {{}, true};
+        return endOfPass();
     }
-    return {std::move(text), false};
+    read.text = std::move(raw.text);
+    return read;
 }
 
 } // namespace orvedale

@@ -12,7 +12,7 @@ class SimpleScanFetcher;
 class PageRetrieval final : public PageFetcher {
 public:
     PageRetrieval(BrowserFetcher& browser, SimpleScanFetcher& simpleScan, MessageBoxes& messages);
-    FetchResult fetch(const SiteOptions& site) override;
+    FetchResult fetch(const SiteOptions& site, const PageValidators& validators) override;
 
 private:
     BrowserFetcher& m_browser;

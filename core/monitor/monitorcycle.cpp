@@ -17,6 +17,9 @@
 namespace orvedale {
 namespace {
 
+// A server that says "not modified" wrongly hides a change for a day at most.
+constexpr qint64 kLongestWithoutFullRead = 24 * 60 * 60;
+
 const QString kDefaultStartWait = QStringLiteral("420");
 const QString kDefaultTickWait = QStringLiteral("450");
 
@@ -239,9 +242,18 @@ bool MonitorCycle::checkPage(int position, int& statement, bool checkingNow) {
 
     statement = kFetch;
     QString failure;
-    const std::optional<FetchResult> page = fetch(options, failure);
+    const std::optional<FetchResult> page = fetch(entry, options, failure);
     if (page && page->endTick) {
         return false;
+    }
+    if (page && page->notModified) {
+        m_host.setStatus(QStringLiteral(" Last Checked at \r\n  ") + dateTimeText(m_clock.now()) +
+                         QStringLiteral(", not modified"));
+        m_services.tray.refreshTray();
+        if (m_pages.page(entry)) {
+            noteReadable(entry, options);
+        }
+        return true;
     }
 
     statement = kNormalise;
@@ -307,16 +319,38 @@ bool MonitorCycle::test(int entry, const SiteOptions& options, const QString& te
 
 // The page of an entry. Keeping watching, a page that cannot be read is no error: `failure`
 // says why, and the pass goes on.
-std::optional<FetchResult> MonitorCycle::fetch(const SiteOptions& options, QString& failure) {
+std::optional<FetchResult> MonitorCycle::fetch(int entry, const SiteOptions& options,
+                                               QString& failure) {
+    // What the server said at the latest full read is asked about once; a failed read forgets
+    // it, and a day after that read the page is read in full again whatever the server says.
+    std::optional<LatestFullRead> latest;
+    m_pages.update(entry, [&latest](WatchedPage& page) { latest.swap(page.latestFullRead); });
+    const bool ask = options.simpleScan && options.conditional && latest &&
+                     latest->at.secsTo(m_clock.now()) < kLongestWithoutFullRead;
+    const PageValidators sent = ask ? latest->validators : PageValidators();
+    std::optional<FetchResult> page;
     if (!m_host.alertOptions().keepWatching) {
-        return m_services.fetcher.fetch(options);
+        page = m_services.fetcher.fetch(options, sent);
+    } else {
+        try {
+            page = m_services.fetcher.fetch(options, sent);
+        } catch (const RuntimeError& error) {
+            failure = error.description();
+            return std::nullopt;
+        }
     }
-    try {
-        return m_services.fetcher.fetch(options);
-    } catch (const RuntimeError& error) {
-        failure = error.description();
-        return std::nullopt;
+    if (options.simpleScan && options.conditional && !page->endTick &&
+        !page->validators.isEmpty()) {
+        const LatestFullRead kept{page->validators,
+                                  page->notModified && latest ? latest->at : m_clock.now()};
+        m_pages.update(entry, [&kept, &options](WatchedPage& read) {
+            // Not for an entry whose options changed while its page was read.
+            if (encodeSiteEntry(read.options()) == encodeSiteEntry(options)) {
+                read.latestFullRead = kept;
+            }
+        });
     }
+    return page;
 }
 
 void MonitorCycle::noteReadable(int entry, const SiteOptions& options) {

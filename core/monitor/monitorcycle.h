@@ -64,7 +64,7 @@ private:
     void readDuePages(int& statement);
     void checkNowQueued();
     bool checkPage(int position, int& statement, bool checkingNow);
-    std::optional<FetchResult> fetch(const SiteOptions& options, QString& failure);
+    std::optional<FetchResult> fetch(int entry, const SiteOptions& options, QString& failure);
     bool test(int entry, const SiteOptions& options, const QString& text, QString& failure);
     void noteReadable(int entry, const SiteOptions& options);
     void noteUnreadable(int entry, const SiteOptions& options, const QString& reason);

@@ -4,79 +4,140 @@
 #include "core/monitor/textdecoding.h"
 
 #include <QEventLoop>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
+#include <QScopedValueRollback>
+#include <QUrl>
 
-#include <memory>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 namespace orvedale {
 
 namespace {
 
-// Qt's reason, with the page named; a reason Qt leaves without its detail (a compressed body
-// that cannot be unpacked says only "Decompression failed: ") is said in full.
-QString failureText(const QString& url, const QNetworkReply& reply) {
-    QString reason = reply.errorString().trimmed();
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kMostRedirects = 50;
+
+bool isWebScheme(const QUrl& address) {
+    return address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https");
+}
+
+[[noreturn]] void fail(const QString& url, const QString& reason) {
+    throw RuntimeError(QStringLiteral("%1 could not be read: %2").arg(url, reason));
+}
+
+// Why a transfer failed, in words that name the page and leave no reason empty.
+[[noreturn]] void failTransfer(const QString& url, const RawAnswer& answer,
+                               const TransferLimits& limits) {
+    switch (answer.ended) {
+    case RawAnswer::Ended::OverCap:
+        fail(url, QStringLiteral("the page is larger than %1 MiB").arg(limits.bodyCapBytes >> 20));
+    case RawAnswer::Ended::OverBound:
+        fail(url, QStringLiteral("it took longer than %1 seconds")
+                      .arg(limits.boundMilliseconds / 1000.0));
+    case RawAnswer::Ended::Stalled:
+        throw RuntimeError(QStringLiteral("%1: the server sent nothing for %2 seconds")
+                               .arg(url)
+                               .arg(limits.stallMilliseconds / 1000.0));
+    case RawAnswer::Ended::Normally:
+    case RawAnswer::Ended::Failed:
+        break;
+    }
+    if (answer.badEncoding) {
+        const QByteArray encoding = answer.contentEncoding.isEmpty() ? "?" : answer.contentEncoding;
+        fail(url, QStringLiteral("the server sent a compressed body (Content-Encoding: %1) that is "
+                                 "broken or not in that form, so it cannot be unpacked")
+                      .arg(QString::fromLatin1(encoding).left(40)));
+    }
+    QString reason = QString::fromUtf8(answer.failure).trimmed();
     if (reason.endsWith(QLatin1Char(':'))) {
         reason.chop(1);
     }
-    if (reason.startsWith(QLatin1String("Decompression failed"))) {
-        const QByteArray encoding = reply.rawHeader("Content-Encoding");
-        reason = QStringLiteral("the server sent a compressed body (Content-Encoding: %1) that is "
-                                "broken or not in that form, so it cannot be unpacked")
-                     .arg(QString::fromLatin1(encoding.isEmpty() ? "?" : encoding).left(40));
-    }
-    if (reason.contains(url)) {
-        return reason;
-    }
-    return QStringLiteral("%1 could not be read: %2").arg(url, reason);
+    fail(url, reason.isEmpty() ? QStringLiteral("the transfer failed") : reason);
 }
 
 } // namespace
 
-SimpleScanFetcher::SimpleScanFetcher(TransferLimits limits) : m_limits(limits) {
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+SimpleScanFetcher::SimpleScanFetcher(TransferLimits limits) : m_limits(limits) {}
+
+RawRead SimpleScanFetcher::read(const QString& url, const PageValidators& sent) {
+    QUrl address(url);
+    if (!isWebScheme(address)) {
+        fail(url, QStringLiteral("Protocol \"%1\" is unknown").arg(address.scheme()));
+    }
+    const SteadyClock::time_point started = SteadyClock::now();
+    for (int redirects = 0;; ++redirects) {
+        const QString here = address.toString();
+        RawRequest request;
+        request.url = address.toEncoded();
+        request.capBytes = m_limits.bodyCapBytes;
+        request.stallMilliseconds = m_limits.stallMilliseconds;
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               SteadyClock::now() - started)
+                               .count();
+        request.boundMilliseconds = int(std::max<qint64>(m_limits.boundMilliseconds - spent, 1));
+        const bool asking = !sent.isEmpty() && here == sent.finalUrl;
+        if (asking) {
+            request.ifNoneMatch = sent.etag;
+            request.ifModifiedSince = sent.lastModified;
+        }
+        const RawAnswer answer = transferBeside(request);
+        if (answer.ended != RawAnswer::Ended::Normally) {
+            failTransfer(url, answer, m_limits);
+        }
+        if (answer.status == 304) {
+            if (!asking) {
+                fail(url, QStringLiteral("the server answered 304 Not Modified to a request that "
+                                         "asked no such question"));
+            }
+            return {{}, true, sent};
+        }
+        if (answer.status / 100 == 3 && !answer.location.isEmpty()) {
+            const QUrl next(QString::fromUtf8(answer.location));
+            if (redirects == kMostRedirects) {
+                fail(url, QStringLiteral("too many redirects"));
+            }
+            if (!isWebScheme(next)) {
+                fail(url, QStringLiteral("Protocol \"%1\" is unknown").arg(next.scheme()));
+            }
+            if (address.scheme() == QLatin1String("https") &&
+                next.scheme() == QLatin1String("http")) {
+                fail(url, QStringLiteral("Insecure redirect"));
+            }
+            address = next;
+            continue;
+        }
+        if (answer.status >= 400) {
+            const QString reason = answer.reason.isEmpty()
+                                       ? QStringLiteral("HTTP %1").arg(answer.status)
+                                       : QString::fromLatin1(answer.reason);
+            throw RuntimeError(
+                QStringLiteral("Error transferring %1 - server replied: %2").arg(here, reason));
+        }
+        return {decodeResponseBody(answer.contentType, answer.body), false,
+                {answer.etag, answer.lastModified, here}};
+    }
 }
 
-QString SimpleScanFetcher::fetch(const QString& url) {
-    QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(m_limits.stallMilliseconds);
-    std::unique_ptr<QNetworkReply> reply(m_network.get(request));
-    QString endedBy; // why the fetch broke the transfer off
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer bound;
-        bound.setSingleShot(true);
-        QObject::connect(&bound, &QTimer::timeout, &loop, [&] {
-            endedBy = QStringLiteral("it took longer than %1 seconds")
-                          .arg(m_limits.boundMilliseconds / 1000.0);
-            reply->abort();
-        });
-        bound.start(m_limits.boundMilliseconds);
-        QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-            if (reply->bytesAvailable() > m_limits.bodyCapBytes && endedBy.isEmpty()) {
-                endedBy = QStringLiteral("the page is larger than %1 MiB")
-                              .arg(m_limits.bodyCapBytes >> 20);
-                reply->abort();
-            }
-        });
-        loop.exec();
+// The window keeps drawing, and its timers running, while the transfer goes on.
+RawAnswer SimpleScanFetcher::transferBeside(const RawRequest& request) {
+    // A read started from within a read's wait gets a handle of its own.
+    std::optional<RawTransfer> ownTransfer;
+    if (m_busy) {
+        ownTransfer.emplace();
     }
-    if (!endedBy.isEmpty()) {
-        throw RuntimeError(QStringLiteral("%1 could not be read: %2").arg(url, endedBy));
-    }
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
-        // Only the transfer time-out cancels a request here.
-        throw RuntimeError(QStringLiteral("%1: the server sent nothing for %2 seconds")
-                               .arg(url)
-                               .arg(m_limits.stallMilliseconds / 1000.0));
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        throw RuntimeError(failureText(url, *reply));
-    }
-    return decodeResponseBody(reply->rawHeader("Content-Type"), reply->readAll());
+    RawTransfer& transfer = ownTransfer ? *ownTransfer : m_transfer;
+    const QScopedValueRollback busy(m_busy, true);
+    RawAnswer answer;
+    QEventLoop loop;
+    std::thread worker([&] {
+        answer = transfer.get(request);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    return answer;
 }
 
 } // namespace orvedale

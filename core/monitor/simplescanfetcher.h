@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QNetworkAccessManager>
+#include "core/monitor/rawtransfer.h"
+#include "core/sites/pagevalidators.h"
+
 #include <QString>
 
 namespace orvedale {
@@ -13,16 +15,29 @@ struct TransferLimits {
     qint64 bodyCapBytes = qint64(64) << 20;
 };
 
-// The raw page: one GET, redirects followed, the body decoded by its charset.
+// A raw read: the decoded page, or the server's word that it has not changed.
+struct RawRead {
+    QString text;
+    bool notModified = false;
+    PageValidators validators; // of this read, for the next
+};
+
+// The raw page: one GET, redirects followed (never from https to http), the body unpacked and
+// decoded by its charset.
 class SimpleScanFetcher {
 public:
     explicit SimpleScanFetcher(TransferLimits limits = {});
 
-    // Waits in the event loop; throws RuntimeError with the reason when the fetch fails.
-    QString fetch(const QString& url);
+    // Waits in the event loop while the transfer runs beside it; throws RuntimeError with the
+    // reason when the read fails. `sent` goes to the address it came from.
+    RawRead read(const QString& url, const PageValidators& sent);
+    QString fetch(const QString& url) { return read(url, {}).text; }
 
 private:
-    QNetworkAccessManager m_network;
+    RawAnswer transferBeside(const RawRequest& request);
+
+    RawTransfer m_transfer;
+    bool m_busy = false;
     TransferLimits m_limits;
 };
 

@@ -12,18 +12,22 @@
 
 namespace orvedale {
 
-// Reads an entry's page. `endTick` stops the pass after a message of its own.
+// Reads an entry's page. `endTick` stops the pass after a message of its own; `notModified`
+// is the server's word that the page is as at the read its validators came from.
 struct FetchResult {
     QString text;
     bool endTick = false;
+    bool notModified = false;
+    PageValidators validators; // a raw read's, for the next
 };
 
 class PageFetcher {
 public:
     virtual ~PageFetcher() = default;
     // The page at the site's URL, raw or rendered as Simple Scan says, only the selected part
-    // when a selector is set in browser mode.
-    virtual FetchResult fetch(const SiteOptions& site) = 0;
+    // when a selector is set in browser mode. A raw read sends `validators` to ask whether the
+    // page changed; a browser read never does.
+    virtual FetchResult fetch(const SiteOptions& site, const PageValidators& validators) = 0;
 };
 
 // Quiet: the compared text differs, but the page's rules keep it from alerting; the change is

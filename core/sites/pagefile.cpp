@@ -38,6 +38,7 @@ const QStringList kPageKeys = {
     QStringLiteral("removeSpaces"),
     QStringLiteral("removeLineBreaks"),
     QStringLiteral("selector"),
+    QStringLiteral("conditional"),
 };
 
 // One value on one line; the keys of an object in the order given.
@@ -72,6 +73,7 @@ QByteArray pageJson(const ListedPage& page) {
         {QStringLiteral("removeSpaces"), o.removeSpace},
         {QStringLiteral("removeLineBreaks"), o.removeCarriageReturns},
         {QStringLiteral("selector"), o.selector},
+        {QStringLiteral("conditional"), o.conditional},
     };
     QByteArrayList lines;
     for (const QString& key : kPageKeys) {
@@ -150,6 +152,7 @@ ListedPage pageFrom(const QJsonObject& json, const QString& where, QStringList& 
     truth("removeSpaces", o.removeSpace);
     truth("removeLineBreaks", o.removeCarriageReturns);
     text("selector", o.selector);
+    truth("conditional", o.conditional);
     o.rules = rulesFromJson(json, problems);
     o.schedule = scheduleFromJson(json, problems);
 

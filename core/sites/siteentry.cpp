@@ -47,6 +47,7 @@ void readOptionsField(const QStringList& fields, LoadedSiteEntry& entry) {
     if (fields.size() <= kFieldCount + 1) {
         entry.rules = PageRules();
         entry.schedule = PageSchedule();
+        entry.conditional = true;
         return;
     }
     const QString& field = fields[kFieldCount + 1];
@@ -63,6 +64,10 @@ void readOptionsField(const QStringList& fields, LoadedSiteEntry& entry) {
     QStringList problems;
     const PageRules rules = rulesFromJson(json.object(), problems);
     const PageSchedule schedule = scheduleFromJson(json.object(), problems);
+    const QJsonValue conditional = json.object().value(QLatin1String("conditional"));
+    if (!conditional.isUndefined() && !conditional.isBool()) {
+        problems << QStringLiteral("\"conditional\" is neither true nor false");
+    }
     if (!problems.isEmpty()) {
         entry.error = kCannotLoad + QStringLiteral("in its options (field 11), ") +
                       problems.join(QStringLiteral("; "));
@@ -70,6 +75,7 @@ void readOptionsField(const QStringList& fields, LoadedSiteEntry& entry) {
     }
     entry.rules = rules;
     entry.schedule = schedule;
+    entry.conditional = conditional.toBool(true);
 }
 
 } // namespace
@@ -109,6 +115,9 @@ QString encodeSiteEntry(const SiteOptions& o) {
         for (auto key = schedule.begin(); key != schedule.end(); ++key) {
             options.insert(key.key(), key.value());
         }
+    }
+    if (!o.conditional) {
+        options.insert(QStringLiteral("conditional"), false);
     }
     if (!o.selector.isEmpty() || !options.isEmpty()) {
         text += kTab;

@@ -23,6 +23,8 @@ struct SiteOptions {
     QString selector; // CSS: in browser mode only the matching elements' text is watched
     PageRules rules;
     PageSchedule schedule;
+    // Simple Scan asks the server whether the page changed since the latest full read.
+    bool conditional = true;
 };
 
 // Far above any real selector; a longer one is refused before it reaches a text box or the
@@ -38,7 +40,8 @@ bool breaksSiteEntry(const QString& text);
 
 // URL, 100 blanks, then the eight option fields, all joined by TAB; a tenth field, the
 // selector, only when there is one or an eleventh follows; an eleventh, one compact JSON object
-// with the keys of the rules and of the schedule, each group only when it is not the default.
+// with the keys of the rules and of the schedule, each group only when it is not the default,
+// and "conditional" only when it is false.
 // An entry without any of these is as it always was.
 QString encodeSiteEntry(const SiteOptions& options);
 
@@ -57,6 +60,7 @@ struct LoadedSiteEntry {
     std::optional<QString> selector;      // empty when the entry has none
     std::optional<PageRules> rules;       // the default when the entry has none
     std::optional<PageSchedule> schedule; // the same
+    std::optional<bool> conditional;      // the same
     QString error;
 };
 

@@ -16,6 +16,7 @@ void WatchedPage::setOptions(const SiteOptions& options) {
     m_item.text = encodeSiteEntry(options);
     m_entry = decodeSiteEntry(m_item.text);
     m_options = optionsOf(m_entry);
+    latestFullRead.reset();
 }
 
 bool shapeTextAlike(const SiteOptions& a, const SiteOptions& b) {
@@ -39,6 +40,7 @@ SiteOptions optionsOf(const LoadedSiteEntry& entry) {
     options.selector = entry.selector.value_or(QString());
     options.rules = entry.rules.value_or(PageRules());
     options.schedule = entry.schedule.value_or(PageSchedule());
+    options.conditional = entry.conditional.value_or(true);
     return options;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/rules/numbercondition.h"
 #include "core/sites/siteentry.h"
+#include "core/sites/pagevalidators.h"
 #include "core/sites/sitefile.h"
 
 #include <QDateTime>
@@ -37,6 +38,12 @@ struct Unreadable {
     bool told = false;
 };
 
+// What the page's latest full raw read said of its version, and when it was made.
+struct LatestFullRead {
+    PageValidators validators;
+    QDateTime at;
+};
+
 // One entry of the site list and everything Orvedale knows of its page.
 class WatchedPage {
 public:
@@ -46,7 +53,8 @@ public:
     const SiteItem& item() const { return m_item; }
     bool isTicked() const { return m_item.ticked; }
     void setTicked(bool ticked) { m_item.ticked = ticked; }
-    // New options for the same page; what is known of it stays.
+    // New options for the same page; what is known of it stays, but for the server's word on
+    // its version, which is asked for again.
     void setOptions(const SiteOptions& options);
 
     // The entry's fields as the editor shows them.
@@ -60,6 +68,8 @@ public:
     std::optional<QDateTime> lastHit;
     // When its latest read began: its interval counts from there.
     std::optional<QDateTime> lastReadStart;
+    // Kept only while reads of it may ask whether it changed.
+    std::optional<LatestFullRead> latestFullRead;
 
 private:
     SiteItem m_item;

@@ -80,6 +80,12 @@ void HttpTestServer::serve(QTcpSocket* socket) {
         drops->start(100);
         return;
     }
+    if (response.declaredLength > 0) {
+        m_hanging.push_back(socket);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                      QByteArray::number(response.declaredLength) + "\r\n\r\n");
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " " +
                       (response.status == 200   ? "OK"
                        : response.status == 404 ? "Not Found"

@@ -26,6 +26,7 @@ public:
         int delayMilliseconds = 0; // answer this long after the request
         bool drip = false;         // after the header, a byte every 100 ms, without end
         QByteArray headers{};      // more header lines, each ending in CRLF
+        qint64 declaredLength = 0; // > 0: only a header claiming this long a body, then nothing
     };
     // A request as it arrived: its first line, its header lines and its whole body.
     struct Request {

@@ -37,9 +37,9 @@ protected:
     BrowserFetcher unusedBrowserFetcher{unusedBrowser};
     PageRetrieval retrieval{unusedBrowserFetcher, fetcher, messages};
 
-    QString fetch(const QString& path) { return retrieval.fetch(simple(server.url(path))).text; }
+    QString fetch(const QString& path) { return retrieval.fetch(simple(server.url(path)), {}).text; }
     QString failure(const QString& url) {
-        return runtimeErrorOf([&] { retrieval.fetch(simple(url)); });
+        return runtimeErrorOf([&] { retrieval.fetch(simple(url), {}); });
     }
 };
 
@@ -141,7 +141,7 @@ TEST_F(SimpleScan, AFramesetPageEndsTheTickWithAMessage) {
     server.page(QStringLiteral("/frames"),
                 "<frameset><noframes>VIEWING THIS PAGE REQUIRES A BROWSER CAPABLE OF DISPLAYING "
                 "FRAMES</noframes></frameset>");
-    const FetchResult result = retrieval.fetch(simple(server.url(QStringLiteral("/frames"))));
+    const FetchResult result = retrieval.fetch(simple(server.url(QStringLiteral("/frames"))), {});
     EXPECT_TRUE(result.endTick);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
@@ -176,7 +176,7 @@ TEST_F(SimpleScan, AnAddressLongerThanABrowserOpensFailsAtOnceInBothModes) {
         SiteOptions site;
         site.url = server.url(QStringLiteral("/p?")) + QString(3 << 20, QLatin1Char('y'));
         site.simpleScan = simple;
-        const QString reason = runtimeErrorOf([&] { retrieval.fetch(site); });
+        const QString reason = runtimeErrorOf([&] { retrieval.fetch(site, {}); });
         EXPECT_TRUE(reason.endsWith(QStringLiteral("could not be read: the address is %1 "
                                                    "characters long; a browser opens addresses "
                                                    "of at most 2097152")
@@ -184,4 +184,55 @@ TEST_F(SimpleScan, AnAddressLongerThanABrowserOpensFailsAtOnceInBothModes) {
             << reason.left(300).toStdString();
         EXPECT_LT(reason.size(), 300);
     }
+}
+
+// Every encoding asked for is unpacked; the cap counts the unpacked body, and a declared length
+// over it fails before any of the body comes.
+TEST_F(SimpleScan, UnpacksWhatItAsksForWithinItsCap) {
+    struct Case {
+        const char* encoding;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"gzip", QByteArray::fromHex("1f8b0800000000000003b329b02bcd2b484cce4e4d51482bcacf5548af"
+                                     "ca2cb0d12fb00300d2c6325119000000")},
+        {"deflate", qCompress("<p>unpacked from deflate</p>").mid(4)},
+        {"br", QByteArray::fromHex("0b0b803c703e756e7061636b65642066726f6d2062723c2f703e03")},
+        {"zstd", QByteArray::fromHex("28b52ffd0458c900003c703e756e7061636b65642066726f6d207a737464"
+                                     "3c2f703ea0202afb")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const QString path = QStringLiteral("/") + QLatin1String(c.encoding);
+        server.route(path, {200, "text/html\r\nContent-Encoding: " + QByteArray(c.encoding),
+                            c.body, {}, false});
+        EXPECT_EQ(fetch(path), QStringLiteral("<p>unpacked from %1</p>").arg(c.encoding));
+        const QByteArray asked = server.requests(path).last().header("Accept-Encoding");
+        EXPECT_TRUE(asked.contains(c.encoding)) << asked.constData();
+    }
+
+    SimpleScanFetcher capped{{1500, 60000, qint64(1) << 20}};
+    const auto failureOf = [&](const char* path) {
+        return runtimeErrorOf([&] { capped.fetch(server.url(QLatin1String(path))); });
+    };
+    const QByteArray bomb = qCompress(QByteArray(3 << 20, 'x'), 9).mid(4);
+    ASSERT_LT(bomb.size(), 1 << 20);
+    server.route(QStringLiteral("/bomb"),
+                 {200, "text/html\r\nContent-Encoding: deflate", bomb, {}, false});
+    EXPECT_TRUE(failureOf("/bomb").endsWith(QStringLiteral("larger than 1 MiB")));
+    server.route(QStringLiteral("/claims"), {200, "text/html", {}, {}, false, 0, false, {},
+                                             qint64(5) << 30});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(failureOf("/claims").endsWith(QStringLiteral("larger than 1 MiB")));
+    EXPECT_LT(timer.elapsed(), 1000); // not the stall's 1.5 s
+}
+
+TEST_F(SimpleScan, ARedirectLoopEndsAndOnlyWebAddressesAreFollowed) {
+    server.route(QStringLiteral("/loop"),
+                 {302, "text/html", "", server.url(QStringLiteral("/loop")).toLatin1(), false});
+    EXPECT_TRUE(failure(server.url(QStringLiteral("/loop"))).endsWith(s("too many redirects")));
+    server.route(QStringLiteral("/to-ftp"), {302, "text/html", "", "ftp://127.0.0.1/", false});
+    EXPECT_TRUE(failure(server.url(QStringLiteral("/to-ftp")))
+                    .endsWith(s("Protocol \"ftp\" is unknown")));
 }

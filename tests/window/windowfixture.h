@@ -25,12 +25,12 @@ public:
         QDateTime at;
     };
     explicit RecordingFetcher(const Clock& clock) : m_clock(clock) {}
-    FetchResult fetch(const SiteOptions& site) override {
+    FetchResult fetch(const SiteOptions& site, const PageValidators&) override {
         calls.push_back({site.url, m_clock.now()});
         if (onFetch) {
             onFetch(int(calls.size()));
         }
-        return {text, false};
+        return {text, false, false, {}};
     }
     QStringList urls() const {
         QStringList result;
