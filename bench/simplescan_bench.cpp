@@ -255,7 +255,8 @@ int main(int argc, char** argv) {
     const double qt = qtNetworkMs(page, pages);
     std::printf("Simple Scan, small page (%zu bytes), %d reads:\n", kPage.size(), pages);
     std::printf("  Simple Scan         %.3f ms a page\n", simple);
-    std::printf("  libcurl, one handle %.3f ms a page   (Simple Scan %.2fx)\n", bare, simple / bare);
+    std::printf("  libcurl, one handle %.3f ms a page   (Simple Scan %.2fx)\n", bare,
+                simple / bare);
     if (program > 0) {
         std::printf("  curl program        %.3f ms a page   (Simple Scan %.2fx)\n", program,
                     simple / program);

@@ -48,6 +48,12 @@ PageOptionsDialog::PageOptionsDialog(const SiteOptions& options, std::optional<Q
     m_simpleScanBox = captioned<QCheckBox>("Simple Scan", this);
     m_simpleScanBox->setToolTip(utf8("This method does not support frames or logins"));
     form->addRow(m_simpleScanBox);
+    m_conditionalBox = captioned<QCheckBox>("As&k the server whether the page changed", this);
+    m_conditionalBox->setObjectName(QStringLiteral("CheckConditional"));
+    m_conditionalBox->setToolTip(
+        utf8("Simple Scan sends what the server said of the page at the latest full read; an "
+             "unchanged page then costs a short answer. Read in full at least once a day."));
+    form->addRow(m_conditionalBox);
     m_anyChangeButton = captioned<QRadioButton>("Notify of any change", this);
     m_specificTextButton = captioned<QRadioButton>("Notify of specific text", this);
     form->addRow(m_anyChangeButton);
@@ -105,6 +111,7 @@ PageOptionsDialog::PageOptionsDialog(const SiteOptions& options, std::optional<Q
 
     m_urlBox->setText(options.url);
     m_simpleScanBox->setChecked(options.simpleScan);
+    m_conditionalBox->setChecked(options.conditional);
     (options.notifySpecificText ? m_specificTextButton : m_anyChangeButton)->setChecked(true);
     m_scanTextBox->setText(options.scanText);
     (options.notifyIfNotFound ? m_notifyIfNotFoundButton : m_notifyIfFoundButton)->setChecked(true);
@@ -116,10 +123,12 @@ PageOptionsDialog::PageOptionsDialog(const SiteOptions& options, std::optional<Q
     // test belong to specific text.
     connect(m_simpleScanBox, &QCheckBox::toggled, this, [this](bool simple) {
         m_selectorBox->setEnabled(!simple);
+        m_conditionalBox->setEnabled(simple);
         m_rulesForm->setSimpleScan(simple);
     });
     connect(m_specificTextButton, &QRadioButton::toggled, this, &PageOptionsDialog::showScanMode);
     m_selectorBox->setEnabled(!options.simpleScan);
+    m_conditionalBox->setEnabled(options.simpleScan);
     m_rulesForm->setSimpleScan(options.simpleScan);
     showScanMode();
     m_urlBox->setFocus();
@@ -136,6 +145,7 @@ SiteOptions PageOptionsDialog::options() const {
     SiteOptions options;
     options.url = m_urlBox->text();
     options.simpleScan = m_simpleScanBox->isChecked();
+    options.conditional = m_conditionalBox->isChecked();
     options.removeSpace = m_removeSpaceBox->isChecked();
     options.removeCarriageReturns = m_removeCarriageReturnsBox->isChecked();
     options.notifyAnyChange = m_anyChangeButton->isChecked();

@@ -36,6 +36,7 @@ private:
     MessageBoxes& m_messages;
     QLineEdit* m_urlBox = nullptr;
     QCheckBox* m_simpleScanBox = nullptr;
+    QCheckBox* m_conditionalBox = nullptr; // Simple Scan only
     QRadioButton* m_anyChangeButton = nullptr;
     QRadioButton* m_specificTextButton = nullptr;
     QLineEdit* m_scanTextBox = nullptr;

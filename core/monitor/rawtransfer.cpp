@@ -58,10 +58,10 @@ size_t takeHeader(char* data, size_t size, size_t count, void* userData) {
         answer->reason = phrase < 0 ? QByteArray() : status.mid(phrase + 1).trimmed();
         return size * count;
     }
-    for (const auto& [name, field] :
-         {std::pair{"Content-Type", &RawAnswer::contentType},
-          std::pair{"Content-Encoding", &RawAnswer::contentEncoding},
-          std::pair{"ETag", &RawAnswer::etag}, std::pair{"Last-Modified", &RawAnswer::lastModified}}) {
+    for (const auto& [name, field] : {std::pair{"Content-Type", &RawAnswer::contentType},
+                                      std::pair{"Content-Encoding", &RawAnswer::contentEncoding},
+                                      std::pair{"ETag", &RawAnswer::etag},
+                                      std::pair{"Last-Modified", &RawAnswer::lastModified}}) {
         const QByteArray value = headerValue(line, name);
         if (!value.isEmpty()) {
             answer->*field = value;

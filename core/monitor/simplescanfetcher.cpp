@@ -73,9 +73,9 @@ RawRead SimpleScanFetcher::read(const QString& url, const PageValidators& sent) 
         request.url = address.toEncoded();
         request.capBytes = m_limits.bodyCapBytes;
         request.stallMilliseconds = m_limits.stallMilliseconds;
-        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               SteadyClock::now() - started)
-                               .count();
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - started)
+                .count();
         request.boundMilliseconds = int(std::max<qint64>(m_limits.boundMilliseconds - spent, 1));
         const bool asking = !sent.isEmpty() && here == sent.finalUrl;
         if (asking) {
@@ -115,7 +115,8 @@ RawRead SimpleScanFetcher::read(const QString& url, const PageValidators& sent) 
             throw RuntimeError(
                 QStringLiteral("Error transferring %1 - server replied: %2").arg(here, reason));
         }
-        return {decodeResponseBody(answer.contentType, answer.body), false,
+        return {decodeResponseBody(answer.contentType, answer.body),
+                false,
                 {answer.etag, answer.lastModified, here}};
     }
 }

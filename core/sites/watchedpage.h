@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/rules/numbercondition.h"
-#include "core/sites/siteentry.h"
 #include "core/sites/pagevalidators.h"
+#include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
 
 #include <QDateTime>

@@ -32,6 +32,7 @@ void expectSamePage(const ListedPage& read, const ListedPage& written) {
     EXPECT_EQ(a.rules.alertOn, b.rules.alertOn);
     EXPECT_EQ(a.rules.number, b.rules.number);
     EXPECT_EQ(a.schedule, b.schedule);
+    EXPECT_EQ(a.conditional, b.conditional);
 }
 
 QVector<ListedPage> variedPages() {
@@ -83,6 +84,8 @@ QVector<ListedPage> variedPages() {
     pages[3].options.schedule.activeHours = ActiveHours{0x60, QTime(22, 30), QTime(6, 15)};
     pages[3].options.schedule.interval = CheckInterval{1, IntervalUnit::Hours};
     pages[3].options.schedule.paused = true;
+    pages[2].options.simpleScan = true;
+    pages[2].options.conditional = false;
     return pages;
 }
 
@@ -98,6 +101,8 @@ TEST(PageFile, ExportThenImportIntoAnEmptyListGivesTheSameListFieldByField) {
     EXPECT_TRUE(read.warnings.isEmpty());
     // Every page carries its schedule, in the documented form.
     EXPECT_EQ(bytes.count("\"paused\": "), pages.size());
+    EXPECT_EQ(bytes.count("\"conditional\": true,\n"), pages.size() - 1);
+    EXPECT_EQ(bytes.count("\"conditional\": false,\n"), 1);
     for (const char* line :
          {"\"interval\": {\"every\": 90, \"unit\": \"minutes\"},\n",
           "\"activeHours\": {\"days\": [\"mon\", \"tue\", \"wed\", \"thu\", "

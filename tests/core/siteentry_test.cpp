@@ -307,6 +307,17 @@ TEST(SiteEntry, TheScheduleGoesInTheEleventhFieldBesideTheRules) {
     }
     const QString nine = joinTab({"u", "0", "0", "0", "True", "False", "", "True", "False"});
     EXPECT_EQ(decodeSiteEntry(nine).schedule, PageSchedule());
+
+    // Asking the server whether the page changed is the default, written only when turned off.
+    options.rules = PageRules();
+    options.schedule = PageSchedule();
+    options.conditional = false;
+    EXPECT_EQ(encodeSiteEntry(options), plain + QStringLiteral("\t\t{\"conditional\":false}"));
+    EXPECT_EQ(decodeSiteEntry(encodeSiteEntry(options)).conditional, false);
+    EXPECT_EQ(decodeSiteEntry(plain).conditional, true);
+    EXPECT_EQ(decodeSiteEntry(nine + QStringLiteral("\t\t{\"conditional\":1}")).error,
+              QStringLiteral("The site entry cannot be loaded: in its options (field 11), "
+                             "\"conditional\" is neither true nor false"));
     EXPECT_EQ(decodeSiteEntry(nine + QStringLiteral("\t\t{\"alertOn\":\"added\"}")).schedule,
               PageSchedule());
 }

@@ -37,7 +37,9 @@ protected:
     BrowserFetcher unusedBrowserFetcher{unusedBrowser};
     PageRetrieval retrieval{unusedBrowserFetcher, fetcher, messages};
 
-    QString fetch(const QString& path) { return retrieval.fetch(simple(server.url(path)), {}).text; }
+    QString fetch(const QString& path) {
+        return retrieval.fetch(simple(server.url(path)), {}).text;
+    }
     QString failure(const QString& url) {
         return runtimeErrorOf([&] { retrieval.fetch(simple(url), {}); });
     }
@@ -204,8 +206,9 @@ TEST_F(SimpleScan, UnpacksWhatItAsksForWithinItsCap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
         const QString path = QStringLiteral("/") + QLatin1String(c.encoding);
-        server.route(path, {200, "text/html\r\nContent-Encoding: " + QByteArray(c.encoding),
-                            c.body, {}, false});
+        server.route(
+            path,
+            {200, "text/html\r\nContent-Encoding: " + QByteArray(c.encoding), c.body, {}, false});
         EXPECT_EQ(fetch(path), QStringLiteral("<p>unpacked from %1</p>").arg(c.encoding));
         const QByteArray asked = server.requests(path).last().header("Accept-Encoding");
         EXPECT_TRUE(asked.contains(c.encoding)) << asked.constData();
@@ -220,8 +223,8 @@ TEST_F(SimpleScan, UnpacksWhatItAsksForWithinItsCap) {
     server.route(QStringLiteral("/bomb"),
                  {200, "text/html\r\nContent-Encoding: deflate", bomb, {}, false});
     EXPECT_TRUE(failureOf("/bomb").endsWith(QStringLiteral("larger than 1 MiB")));
-    server.route(QStringLiteral("/claims"), {200, "text/html", {}, {}, false, 0, false, {},
-                                             qint64(5) << 30});
+    server.route(QStringLiteral("/claims"),
+                 {200, "text/html", {}, {}, false, 0, false, {}, qint64(5) << 30});
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(failureOf("/claims").endsWith(QStringLiteral("larger than 1 MiB")));
@@ -233,6 +236,6 @@ TEST_F(SimpleScan, ARedirectLoopEndsAndOnlyWebAddressesAreFollowed) {
                  {302, "text/html", "", server.url(QStringLiteral("/loop")).toLatin1(), false});
     EXPECT_TRUE(failure(server.url(QStringLiteral("/loop"))).endsWith(s("too many redirects")));
     server.route(QStringLiteral("/to-ftp"), {302, "text/html", "", "ftp://127.0.0.1/", false});
-    EXPECT_TRUE(failure(server.url(QStringLiteral("/to-ftp")))
-                    .endsWith(s("Protocol \"ftp\" is unknown")));
+    EXPECT_TRUE(
+        failure(server.url(QStringLiteral("/to-ftp"))).endsWith(s("Protocol \"ftp\" is unknown")));
 }

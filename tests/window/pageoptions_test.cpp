@@ -260,6 +260,7 @@ TEST(PageOptionsDialog, ShowsEveryOptionAndGivesBackWhatWasSet) {
     named<QCheckBox>(dialog, "Remove Space")->setChecked(true);
     named<QCheckBox>(dialog, "Remove Carriage Returns")->setChecked(false);
     named<QLineEdit>(dialog, "Watch only (CSS selector)")->setText(s(".a"));
+    named<QCheckBox>(dialog, "Ask the server whether the page changed")->setChecked(false);
     EXPECT_FALSE(named<QLineEdit>(dialog, "Enter Text to scan for")->isEnabled());
     EXPECT_FALSE(named<QLineEdit>(dialog, "Watch only (CSS selector)")->isEnabled());
     EXPECT_TRUE(named<QPushButton>(dialog, "Save")->isDefault());
@@ -274,6 +275,7 @@ TEST(PageOptionsDialog, ShowsEveryOptionAndGivesBackWhatWasSet) {
     expected.scanText = s("back");
     expected.removeSpace = true;
     expected.selector = s(".a");
+    expected.conditional = false;
     expected.rules = pageOptions().rules; // kept as they were
     EXPECT_EQ(encodeSiteEntry(dialog.options()), encodeSiteEntry(expected));
 }
