@@ -1,9 +1,11 @@
 #include "core/monitor/rawtransfer.h"
 
 #include "core/curlglobal.h"
+#include "core/monitor/curlloop.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -12,6 +14,7 @@ namespace orvedale {
 
 struct RawTransfer::Handle {
     CURL* curl = curl_easy_init();
+    CurlLoop loop; // its connection cache outlives each transfer
     ~Handle() { curl_easy_cleanup(curl); }
 };
 
@@ -22,17 +25,23 @@ using Clock = std::chrono::steady_clock;
 struct Transfer {
     const RawRequest& request;
     RawAnswer& answer;
-    curl_off_t movedBytes = -1;
-    Clock::time_point movedAt = Clock::now();
+    Clock::time_point movedAt = Clock::now(); // when a byte of the answer last came
 };
 
 size_t takeBody(char* data, size_t size, size_t count, void* userData) {
     auto* transfer = static_cast<Transfer*>(userData);
+    transfer->movedAt = Clock::now();
     const size_t bytes = size * count;
     QByteArray& body = transfer->answer.body;
     if (body.size() + qint64(bytes) > transfer->request.capBytes) {
         transfer->answer.ended = RawAnswer::Ended::OverCap;
         return 0;
+    }
+    // Grown by doubling, but never past the cap: an endless body holds no more than it.
+    const qint64 needed = body.size() + qint64(bytes);
+    if (needed > body.capacity()) {
+        body.reserve(qsizetype(
+            std::min(transfer->request.capBytes, std::max(needed, 2 * qint64(body.capacity())))));
     }
     body.append(data, qsizetype(bytes));
     return bytes;
@@ -48,7 +57,9 @@ QByteArray headerValue(const QByteArray& line, const char* name) {
 
 // Each answer's header, the last one's kept (a "100 Continue" or a proxy's comes first).
 size_t takeHeader(char* data, size_t size, size_t count, void* userData) {
-    auto* answer = static_cast<RawAnswer*>(userData);
+    auto* transfer = static_cast<Transfer*>(userData);
+    transfer->movedAt = Clock::now();
+    RawAnswer* answer = &transfer->answer;
     const QByteArray line(data, qsizetype(size * count));
     if (line.startsWith("HTTP/")) {
         *answer = RawAnswer{};
@@ -68,23 +79,6 @@ size_t takeHeader(char* data, size_t size, size_t count, void* userData) {
         }
     }
     return size * count;
-}
-
-// curl asks at least once a second: a transfer with nothing moving is ended here.
-int watchStall(void* userData, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
-    auto* transfer = static_cast<Transfer*>(userData);
-    const curl_off_t moved = downloaded + uploaded;
-    const Clock::time_point now = Clock::now();
-    if (moved != transfer->movedBytes) {
-        transfer->movedBytes = moved;
-        transfer->movedAt = now;
-        return 0;
-    }
-    if (now - transfer->movedAt >= std::chrono::milliseconds(transfer->request.stallMilliseconds)) {
-        transfer->answer.ended = RawAnswer::Ended::Stalled;
-        return 1;
-    }
-    return 0;
 }
 
 } // namespace
@@ -131,12 +125,16 @@ RawAnswer RawTransfer::get(const RawRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, takeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, takeHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchStall);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = m_handle->loop.perform(curl, [&transfer] {
+        const bool stalled = Clock::now() - transfer.movedAt >=
+                             std::chrono::milliseconds(transfer.request.stallMilliseconds);
+        if (stalled) {
+            transfer.answer.ended = RawAnswer::Ended::Stalled;
+        }
+        return stalled;
+    });
     curl_slist_free_all(headers);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     if (result == CURLE_OK) {

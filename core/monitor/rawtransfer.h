@@ -32,7 +32,8 @@ struct RawAnswer {
 };
 
 // A libcurl handle kept from one page to the next, so that connections, names and TLS
-// sessions are reused within a pass. Used by one thread at a time.
+// sessions are reused within a pass. A read waits in a local event loop of the calling thread,
+// which goes on meanwhile; one read at a time.
 class RawTransfer {
 public:
     RawTransfer();

@@ -3,13 +3,10 @@
 #include "core/monitor/sitecheck.h"
 #include "core/monitor/textdecoding.h"
 
-#include <QEventLoop>
 #include <QScopedValueRollback>
 #include <QUrl>
 
 #include <chrono>
-#include <optional>
-#include <thread>
 
 namespace orvedale {
 
@@ -82,7 +79,7 @@ RawRead SimpleScanFetcher::read(const QString& url, const PageValidators& sent) 
             request.ifNoneMatch = sent.etag;
             request.ifModifiedSince = sent.lastModified;
         }
-        const RawAnswer answer = transferBeside(request);
+        const RawAnswer answer = transfer(request);
         if (answer.ended != RawAnswer::Ended::Normally) {
             failTransfer(url, answer, m_limits);
         }
@@ -121,24 +118,13 @@ RawRead SimpleScanFetcher::read(const QString& url, const PageValidators& sent) 
     }
 }
 
-// The window keeps drawing, and its timers running, while the transfer goes on.
-RawAnswer SimpleScanFetcher::transferBeside(const RawRequest& request) {
+RawAnswer SimpleScanFetcher::transfer(const RawRequest& request) {
     // A read started from within a read's wait gets a handle of its own.
-    std::optional<RawTransfer> ownTransfer;
     if (m_busy) {
-        ownTransfer.emplace();
+        return RawTransfer().get(request);
     }
-    RawTransfer& transfer = ownTransfer ? *ownTransfer : m_transfer;
     const QScopedValueRollback busy(m_busy, true);
-    RawAnswer answer;
-    QEventLoop loop;
-    std::thread worker([&] {
-        answer = transfer.get(request);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    return answer;
+    return m_transfer.get(request);
 }
 
 } // namespace orvedale

@@ -34,7 +34,7 @@ public:
     QString fetch(const QString& url) { return read(url, {}).text; }
 
 private:
-    RawAnswer transferBeside(const RawRequest& request);
+    RawAnswer transfer(const RawRequest& request);
 
     RawTransfer m_transfer;
     bool m_busy = false;
