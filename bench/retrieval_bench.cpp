@@ -257,8 +257,6 @@ int main(int argc, char** argv) {
     BrowserControl browser(QStringLiteral("Orvedale"));
     BrowserFetcher browserFetcher(browser);
     PageWaitLimits atTheLoadEvent;
-    atTheLoadEvent.quietMilliseconds = 0;
-    atTheLoadEvent.earliestReadMilliseconds = 0;
     atTheLoadEvent.latestReadMilliseconds = 0;
     BrowserFetcher atLoadFetcher(browser, atTheLoadEvent);
     for (const auto& [path, what] : {std::pair{"/small", "small page"}, {"/1m", "1 MB page "}}) {

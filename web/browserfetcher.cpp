@@ -142,7 +142,15 @@ void BrowserFetcher::pauseASecond(const Fetch& fetch, const QDeadlineTimer& unti
 void BrowserFetcher::waitForQuietText(const Fetch& fetch) {
     const FetchTime& time = fetch.time;
     const qint64 loadedAt = time.elapsedMilliseconds();
-    const qint64 earliest = loadedAt + m_limits.earliestReadMilliseconds;
+    if (m_limits.latestReadMilliseconds <= 0) {
+        return;
+    }
+    const std::optional<QVariant> still = m_browser.evaluate(stillDocumentScript(), fetch.read);
+    throwIfUnanswered(fetch, still.has_value());
+    const bool nothingPending = still->toBool();
+    const qint64 earliest = loadedAt + (nothingPending ? 0 : m_limits.earliestReadMilliseconds);
+    const qint64 quiet =
+        nothingPending ? m_limits.stillQuietMilliseconds : m_limits.quietMilliseconds;
     const QDeadlineTimer latest =
         std::min(time.at(loadedAt + m_limits.latestReadMilliseconds), fetch.load);
     const QString script = textSignatureScript(fetch.selector);
@@ -155,7 +163,7 @@ void BrowserFetcher::waitForQuietText(const Fetch& fetch) {
             signature = std::move(*now);
             changedAt = time.elapsedMilliseconds();
         }
-        const qint64 readAt = std::max(earliest, changedAt + m_limits.quietMilliseconds);
+        const qint64 readAt = std::max(earliest, changedAt + quiet);
         const qint64 elapsed = time.elapsedMilliseconds();
         if (elapsed >= readAt) {
             return;

@@ -23,10 +23,13 @@ struct PageWaitLimits {
     int memoryCheckMilliseconds = 250;
     // After the load event, the text is read once it has stayed the same this long, but not
     // earlier or later after the load than these: scripts write text late, tickers never stop.
-    // All zero: read at once.
+    // The latest zero: read at once.
     qint64 quietMilliseconds = 1000;
     qint64 earliestReadMilliseconds = 2000;
     qint64 latestReadMilliseconds = 10000;
+    // A document that nothing can write to later (no script, handler, frame or refresh) is read
+    // once its text has stayed the same this long after the load event.
+    qint64 stillQuietMilliseconds = 50;
 };
 
 // Browser mode: reload what the browser holds, navigate to the page, and take the body's

@@ -32,4 +32,11 @@ QString textSignatureScript(const QString& selector) {
         selector);
 }
 
+QString stillDocumentScript() {
+    return QStringLiteral("!document.querySelector('script, iframe, frame, object, embed, "
+                          "meta[http-equiv=\"refresh\" i]') && document.evaluate("
+                          "\"count(//@*[starts-with(name(), 'on')])\", document, null, "
+                          "XPathResult.NUMBER_TYPE, null).numberValue === 0");
+}
+
 } // namespace orvedale

@@ -10,4 +10,9 @@ namespace orvedale {
 // same costs one reading of its text.
 QString textSignatureScript(const QString& selector);
 
+// The script that answers whether nothing in the document can write to it later: no script, no
+// inline event handler, no frame or plug-in, no timed refresh. Read from outside the page's own
+// world, it changes nothing its scripts see.
+QString stillDocumentScript();
+
 } // namespace orvedale

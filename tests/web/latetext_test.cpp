@@ -58,11 +58,31 @@ TEST_F(LateText, TextWrittenAfterTheLoadEventIsRead) {
     }
 }
 
-TEST_F(LateText, AStillPageIsReadTwoSecondsAfterItsLoad) {
-    server.page(s("/still"), "<p>nothing moves here</p>");
-    const auto [text, milliseconds] = timedFetch("/still");
-    EXPECT_EQ(text, s("nothing moves here"));
-    EXPECT_GE(milliseconds, 2000);
+// A document with no script, handler, frame or refresh can write nothing later: it is read as
+// soon as its text holds still; one with a script that writes nothing still gets the wait.
+TEST_F(LateText, OnlyAPageThatCanWriteLaterIsWaitedFor) {
+    const struct {
+        const char* path;
+        QByteArray html;
+        bool waited;
+    } pages[] = {
+        {"/still", "<p>nothing moves here</p><img src=/missing.png alt=''>", false},
+        {"/script", "<p>nothing moves here</p><script>let unused = 1;</script>", true},
+        {"/handler", "<body onload=\"void 0\"><p>nothing moves here</p></body>", true},
+        {"/frame", "<p>nothing moves here</p><iframe srcdoc='<b>x</b>'></iframe>", true},
+        {"/refresh", "<meta http-equiv=Refresh content=60><p>nothing moves here</p>", true},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.path);
+        server.page(QLatin1String(page.path), page.html);
+        const auto [text, milliseconds] = timedFetch(page.path);
+        EXPECT_TRUE(text.startsWith(s("nothing moves here"))) << text.toStdString();
+        if (page.waited) {
+            EXPECT_GE(milliseconds, 2000);
+        } else {
+            EXPECT_LT(milliseconds, 2000);
+        }
+    }
 }
 
 TEST_F(LateText, APageThatNeverStaysTheSameIsReadAsItStandsTenSecondsAfterItsLoad) {
