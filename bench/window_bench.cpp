@@ -21,7 +21,7 @@
 #include "tests/support/httptestserver.h"
 #include "web/browsercontrol.h"
 #include "web/browserfetcher.h"
-#include "web/pageretrieval.h"
+#include "core/monitor/pageretrieval.h"
 
 #include <QApplication>
 #include <QDir>

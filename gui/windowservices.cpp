@@ -8,7 +8,7 @@
 #include "gui/systemnetwork.h"
 #include "web/browsercontrol.h"
 #include "web/browserfetcher.h"
-#include "web/pageretrieval.h"
+#include "core/monitor/pageretrieval.h"
 
 namespace orvedale {
 

@@ -35,7 +35,7 @@ struct PageWaitLimits {
 // Browser mode: reload what the browser holds, navigate to the page, and take the body's
 // rendered text as a person sees it a moment after the page has loaded (or settled), all within
 // firm bounds of time and memory.
-class BrowserFetcher {
+class BrowserFetcher final : public BrowserReader {
 public:
     explicit BrowserFetcher(BrowserControl& browser, PageWaitLimits limits = {});
 
@@ -46,6 +46,10 @@ public:
     // without the elements that the selectors of `removeElements` match.
     SelectedText fetch(const QString& url, const QString& selector,
                        const QStringList& removeElements = {});
+    SelectedText read(const QString& url, const QString& selector,
+                      const QStringList& removeElements) override {
+        return fetch(url, selector, removeElements);
+    }
 
 private:
     // One fetch: its page, its watch, its clock, and when each of its steps must end.

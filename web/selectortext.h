@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/monitor/browserreader.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,11 +17,6 @@ QString scriptCall(const QString& function, const QString& argument);
 // a line break, without the elements that the selectors of `removeElements` match. It answers
 // null for a document without a body, {text}, {none} or {invalid: reason[, selector]}.
 QString selectorTextScript(const QString& selector, const QStringList& removeElements = {});
-
-struct SelectedText {
-    QString text;    // CR LF line breaks, as the whole body's text has
-    QString problem; // for the user: nothing matches, or the selector is not valid CSS
-};
 
 // Throws RuntimeError for a document without a body, as reading the whole body does.
 SelectedText selectedTextFrom(const QVariant& answer, const QString& url, const QString& selector);

@@ -4,7 +4,7 @@
 #include "core/monitor/simplescanfetcher.h"
 #include "web/browsercontrol.h"
 #include "web/browserfetcher.h"
-#include "web/pageretrieval.h"
+#include "core/monitor/pageretrieval.h"
 
 #include "tests/support/httptestserver.h"
 #include "tests/window/windowfixture.h"

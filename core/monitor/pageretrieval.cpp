@@ -1,12 +1,11 @@
-#include "web/pageretrieval.h"
+#include "core/monitor/pageretrieval.h"
 
 #include "common/publisher.h"
 #include "core/monitor/simplescanfetcher.h"
-#include "web/browserfetcher.h"
 
 namespace orvedale {
 
-PageRetrieval::PageRetrieval(BrowserFetcher& browser, SimpleScanFetcher& simpleScan,
+PageRetrieval::PageRetrieval(BrowserReader& browser, SimpleScanFetcher& simpleScan,
                              MessageBoxes& messages)
     : m_browser(browser), m_simpleScan(simpleScan), m_messages(messages) {}
 
@@ -34,7 +33,7 @@ FetchResult PageRetrieval::fetch(const SiteOptions& site, const PageValidators& 
                                .arg(kMostAddressChars));
     }
     if (!site.simpleScan) {
-        SelectedText page = m_browser.fetch(site.url, site.selector, site.rules.removeElements);
+        SelectedText page = m_browser.read(site.url, site.selector, site.rules.removeElements);
         if (page.problem.isEmpty()) {
             FetchResult read;
             read.text = std::move(page.text);

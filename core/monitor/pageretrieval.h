@@ -1,21 +1,21 @@
 #pragma once
 
 #include "core/messageboxes.h"
+#include "core/monitor/browserreader.h"
 #include "core/monitor/sitecheck.h"
 
 namespace orvedale {
 
-class BrowserFetcher;
 class SimpleScanFetcher;
 
 // The fetch step: browser mode, or the raw page in Simple Scan mode (which cannot read frames).
 class PageRetrieval final : public PageFetcher {
 public:
-    PageRetrieval(BrowserFetcher& browser, SimpleScanFetcher& simpleScan, MessageBoxes& messages);
+    PageRetrieval(BrowserReader& browser, SimpleScanFetcher& simpleScan, MessageBoxes& messages);
     FetchResult fetch(const SiteOptions& site, const PageValidators& validators) override;
 
 private:
-    BrowserFetcher& m_browser;
+    BrowserReader& m_browser;
     SimpleScanFetcher& m_simpleScan;
     MessageBoxes& m_messages;
 };
