@@ -10,6 +10,7 @@
 //   (default 60; each idle run first settles 15 s)
 #include "bench/windowbenchsupport.h"
 #include "core/clock.h"
+#include "core/monitor/pageretrieval.h"
 #include "core/monitor/simplescanfetcher.h"
 #include "core/settingsstore.h"
 #include "core/sites/siteentry.h"
@@ -19,9 +20,7 @@
 #include "gui/windowservices.h"
 #include "tests/support/engineenvironment.h"
 #include "tests/support/httptestserver.h"
-#include "web/browsercontrol.h"
-#include "web/browserfetcher.h"
-#include "core/monitor/pageretrieval.h"
+#include "web/engineparts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,11 +52,10 @@ public:
 
 // The fetch step as Lumivar builds it, engine included.
 struct Retrieval {
-    BrowserControl browser{QStringLiteral("Orvedale")};
-    BrowserFetcher browserFetcher{browser};
+    EngineParts engine{QStringLiteral("Orvedale")};
     SimpleScanFetcher simpleScan;
     PageRetrieval retrieval;
-    explicit Retrieval(MessageBoxes& messages) : retrieval(browserFetcher, simpleScan, messages) {}
+    explicit Retrieval(MessageBoxes& messages) : retrieval(engine, simpleScan, messages) {}
 };
 
 double residentMegabytes() {
@@ -223,7 +221,7 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     WindowServices services(clock, messages, settings, dir.path());
     services.setFetcher(retrieval ? static_cast<PageFetcher&>(retrieval->retrieval) : noFetch)
         .setSoundPlayer(soundPlayer)
-        .setBrowser(retrieval ? &retrieval->browser : nullptr)
+        .setWebEngine(retrieval ? &retrieval->engine : nullptr)
         .setNetwork(nullptr)
         .setSiteFilePath(siteFile)
         .setHistory(history);
@@ -270,7 +268,7 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
         QElapsedTimer firstUse;
         firstUse.start();
         if (retrieval) {
-            retrieval->browser.page();
+            retrieval->engine.prepare();
         }
         std::printf("%lld %.2f %lld\n", shown, residentMegabytes(),
                     static_cast<long long>(firstUse.elapsed()));

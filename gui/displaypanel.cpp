@@ -1,13 +1,12 @@
 #include "gui/displaypanel.h"
 
 #include "gui/twipslayout.h"
-#include "web/browsercontrol.h"
+#include "web/webengine.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <algorithm>
 
@@ -31,22 +30,38 @@ QString nextLoadingCaption(const QString& caption) {
 
 } // namespace
 
-DisplayPanel::DisplayPanel(BrowserControl* browser, Clock& clock, QWidget* parent)
-    : QGroupBox(utf8("Web Site Display"), parent), m_browser(browser), m_clock(clock) {
+DisplayPanel::DisplayPanel(std::function<WebEngine*()> engine, Clock& clock, QWidget* parent)
+    : QGroupBox(utf8("Web Site Display"), parent), m_engineSource(std::move(engine)),
+      m_clock(clock) {
     placeFrame(this, "FrameDisplay", kTuckedAway.x(), kTuckedAway.y(), kTuckedAway.width(),
                kTuckedAway.height());
-    if (m_browser) {
-        // Holds the page only while it is shown; the engine starts at the page's first use.
-        m_webView = place(new QWebEngineView(this), "WebBrowser1", 120, 240, 1455, 1095);
+    m_loadingLabel = place(new QLabel(this), "Label47", 480, 720, 1695, 615);
+}
+
+WebEngine* DisplayPanel::engine() {
+    if (m_engine || !m_engineSource) {
+        return m_engine;
+    }
+    m_engine = m_engineSource();
+    m_engineSource = nullptr;
+    if (m_engine) {
+        // Holds the page only while it is shown.
+        m_webView = place(m_engine->makeView(this), "WebBrowser1", 120, 240, 1455, 1095);
         m_webView->setAccessibleName(utf8("Web site display"));
         m_webView->hide();
-        connect(m_browser, &BrowserControl::documentComplete, this, [this] {
-            if (m_shown) {
-                Q_EMIT addressFollowed(m_browser->locationUrl());
-            }
-        });
+        m_engine->watch(
+            [this] {
+                if (m_waiting) {
+                    m_waiting->quit();
+                }
+            },
+            [this] {
+                if (m_shown) {
+                    Q_EMIT addressFollowed(m_engine->locationUrl());
+                }
+            });
     }
-    m_loadingLabel = place(new QLabel(this), "Label47", 480, 720, 1695, 615);
+    return m_engine;
 }
 
 void DisplayPanel::bringForward() {
@@ -59,28 +74,30 @@ void DisplayPanel::bringForward() {
 }
 
 void DisplayPanel::load(const QString& url) {
-    if (!m_browser) {
+    WebEngine* browser = engine();
+    if (!browser) {
         return;
     }
     // The view stays hidden while the page loads, laid out for a desktop meanwhile.
-    m_browser->navigate(url);
+    browser->navigate(url);
     int lastSecond = 0;
-    while (m_browser->isBusy() || !m_browser->isComplete()) {
+    while (browser->isLoading()) {
         const QTime now = m_clock.now().time();
         if (now.second() != lastSecond) {
             m_loadingLabel->setText(nextLoadingCaption(m_loadingLabel->text()));
         }
         lastSecond = now.second();
         QEventLoop loop;
-        connect(m_browser, &BrowserControl::stateChanged, &loop, &QEventLoop::quit);
+        m_waiting = &loop;
         QTimer::singleShot(1000 - now.msec(), &loop, &QEventLoop::quit);
         loop.exec();
+        m_waiting = nullptr;
     }
 }
 
 void DisplayPanel::showLoadedPage() {
-    if (m_browser && m_shown) {
-        m_browser->showIn(m_webView);
+    if (m_engine && m_shown) {
+        m_engine->showIn(m_webView);
     }
 }
 
@@ -92,8 +109,8 @@ void DisplayPanel::tuckAway() {
     m_shown = false;
     setGeometry(pixels(kTuckedAway.x()), pixels(kTuckedAway.y()), pixels(kTuckedAway.width()),
                 pixels(kTuckedAway.height()));
-    if (m_browser) {
-        m_browser->takeBackFromDisplay();
+    if (m_engine) {
+        m_engine->takeBackFromDisplay();
     }
 }
 

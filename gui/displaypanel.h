@@ -4,19 +4,21 @@
 
 #include <QGroupBox>
 
+#include <functional>
+
+class QEventLoop;
 class QLabel;
-class QWebEngineView;
 
 namespace orvedale {
 
-class BrowserControl;
+class WebEngine;
 
 // FrameDisplay: the shared page, tucked under the main menu until it is shown in front of it.
 class DisplayPanel final : public QGroupBox {
     Q_OBJECT
 public:
-    // Without a browser it has no view and shows nothing.
-    DisplayPanel(BrowserControl* browser, Clock& clock, QWidget* parent);
+    // `engine` gives the engine at the first page shown; without one the display shows nothing.
+    DisplayPanel(std::function<WebEngine*()> engine, Clock& clock, QWidget* parent);
 
     bool isShown() const { return m_shown; }
     // In front of the main menu; events are handled meanwhile.
@@ -36,11 +38,16 @@ Q_SIGNALS:
     void addressFollowed(const QString& url);
 
 private:
-    BrowserControl* m_browser;
+    // The engine and the view, made at the first page shown.
+    WebEngine* engine();
+
+    std::function<WebEngine*()> m_engineSource;
+    WebEngine* m_engine = nullptr;
     Clock& m_clock;
     bool m_shown = false;
-    QWebEngineView* m_webView = nullptr; // holds the page while shown
-    QLabel* m_loadingLabel = nullptr;    // "Loading", "Loading." … while the display waits
+    QWidget* m_webView = nullptr; // holds the page while shown
+    QEventLoop* m_waiting = nullptr;
+    QLabel* m_loadingLabel = nullptr; // "Loading", "Loading." … while the display waits
 };
 
 } // namespace orvedale

@@ -33,7 +33,7 @@
 
 namespace orvedale {
 
-class BrowserControl;
+class WebEngine;
 class DisplayPanel;
 class EmailPanel;
 class FilePanel;
@@ -58,8 +58,10 @@ struct MainWindowServices {
     DesktopNotifier& notifier;
     Desktop& desktop;
     TrayIcon& trayIcon;
-    BrowserControl* browser; // the page the web display shows; none in some tests
-    NetworkState* network;   // none: the network counts as up
+    // The engine behind the web display and browser reads, loaded at the first call; none in
+    // some tests.
+    std::function<WebEngine*()> webEngine;
+    NetworkState* network; // none: the network counts as up
     QString programFolder;
     QString siteFilePath;
     ChangeHistory& history;
@@ -151,6 +153,7 @@ private:
     void restoreSettings();
     void restoreAtStart();
     void tellOfMissingMailPassword();
+    void prepareEngine();
     // The SMTP password in the desktop keyring, when the user chose to remember it.
     bool remembersMailPassword() const;
     void restoreMailPassword();
@@ -196,6 +199,7 @@ private:
     // value), read when first needed; never in the settings.
     std::array<std::optional<QString>, kChannels.size()> m_channelSecrets;
     bool m_sendingTestMail = false; // its failure is shown before "Test Complete!"
+    bool m_enginePrepared = false;  // asked for once, after the first show
     AlertSequence m_alertSequence;
     std::unique_ptr<MonitorCycle> m_cycle;
     CaretBlinkLimit m_caretBlink;

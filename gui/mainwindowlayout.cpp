@@ -44,7 +44,7 @@ void MainWindow::buildLayout() {
     m_email = new EmailPanel(s.settings, this);
     // Beside the site list, which is where the program may write.
     m_file = new FilePanel(QFileInfo(s.siteFilePath).absolutePath(), s.settings, this);
-    m_display = new DisplayPanel(s.browser, s.clock, this);
+    m_display = new DisplayPanel(s.webEngine, s.clock, this);
 
     advertButton->raise();
 

@@ -6,8 +6,16 @@
 #include "core/traytip.h"
 #include "gui/mainmenupanel.h"
 #include "gui/siteeditor.h"
+#include "web/webengine.h"
+
+#include <QTimer>
 
 namespace orvedale {
+namespace {
+
+constexpr int kPrepareEngineAfterMilliseconds = 1000;
+
+} // namespace
 
 void MainWindow::refreshTray() {
     const int unreadable = m_sites.unreadableCount();
@@ -69,6 +77,23 @@ void MainWindow::onMinimizeToTrayClicked() {
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_cycle->setWatched(true);
+    if (!m_enginePrepared) {
+        m_enginePrepared = true;
+        // Once the window is painted and the user has it, not at the first browser read.
+        QTimer::singleShot(kPrepareEngineAfterMilliseconds, this, &MainWindow::prepareEngine);
+    }
+}
+
+// The engine takes a quarter of a second to start, which a list read raw never needs.
+void MainWindow::prepareEngine() {
+    for (int position = 0; position < m_sites.count(); ++position) {
+        if (!m_sites.at(position).options().simpleScan) {
+            if (WebEngine* engine = m_services.webEngine ? m_services.webEngine() : nullptr) {
+                engine->prepare();
+            }
+            return;
+        }
+    }
 }
 
 void MainWindow::hideEvent(QHideEvent* event) {

@@ -1,14 +1,13 @@
 #include "gui/windowservices.h"
 
 #include "core/monitor/changetester.h"
+#include "core/monitor/pageretrieval.h"
 #include "core/monitor/simplescanfetcher.h"
 #include "gui/keyringsecrets.h"
 #include "gui/systemalertservices.h"
 #include "gui/systemdesktop.h"
 #include "gui/systemnetwork.h"
-#include "web/browsercontrol.h"
-#include "web/browserfetcher.h"
-#include "core/monitor/pageretrieval.h"
+#include "gui/webengineloader.h"
 
 namespace orvedale {
 
@@ -17,10 +16,11 @@ MainWindowServices::MainWindowServices(WindowServices& parts)
     : clock(parts.clock()), messages(parts.messages()), settings(parts.settings()),
       fetcher(parts.fetcher()), changeTest(parts.changeTest()), soundPlayer(parts.soundPlayer()),
       email(parts.email()), mailTransport(parts.mailTransport()), notifier(parts.notifier()),
-      desktop(parts.desktop()), trayIcon(parts.trayIcon()), browser(parts.browser()),
-      network(parts.network()), programFolder(parts.programFolder()),
-      siteFilePath(parts.siteFilePath()), history(parts.history()), pageMemory(parts.pageMemory()),
-      readTimes(parts.readTimes()), secrets(parts.secrets()) {}
+      desktop(parts.desktop()), trayIcon(parts.trayIcon()),
+      webEngine([&parts] { return parts.webEngine(); }), network(parts.network()),
+      programFolder(parts.programFolder()), siteFilePath(parts.siteFilePath()),
+      history(parts.history()), pageMemory(parts.pageMemory()), readTimes(parts.readTimes()),
+      secrets(parts.secrets()) {}
 
 WindowServices::WindowServices(Clock& clock, MessageBoxes& messages, SettingsStore& settings,
                                QString programFolder)
@@ -69,8 +69,8 @@ WindowServices& WindowServices::setTrayIcon(TrayIcon& trayIcon) {
     return *this;
 }
 
-WindowServices& WindowServices::setBrowser(BrowserControl* browser) {
-    m_browser = browser;
+WindowServices& WindowServices::setWebEngine(WebEngine* engine) {
+    m_webEngine = engine;
     return *this;
 }
 
@@ -91,11 +91,14 @@ WindowServices& WindowServices::setHistory(ChangeHistory& history) {
 
 PageFetcher& WindowServices::fetcher() {
     if (!m_fetcher) {
-        BrowserControl* pages = browser();
-        Q_ASSERT(pages); // browser mode needs the engine
-        m_browserFetcher = std::make_unique<BrowserFetcher>(*pages);
+        m_browserReader = std::make_unique<LoadedBrowserReader>(
+            [this] { return webEngine(); },
+            [this] {
+                return m_engineLoader ? m_engineLoader->problem()
+                                      : QStringLiteral("browser mode is not available here");
+            });
         m_simpleScan = std::make_unique<SimpleScanFetcher>();
-        m_retrieval = std::make_unique<PageRetrieval>(*m_browserFetcher, *m_simpleScan, m_messages);
+        m_retrieval = std::make_unique<PageRetrieval>(*m_browserReader, *m_simpleScan, m_messages);
         m_fetcher = m_retrieval.get();
     }
     return *m_fetcher;
@@ -141,13 +144,14 @@ TrayIcon& WindowServices::trayIcon() {
     return *m_trayIcon;
 }
 
-BrowserControl* WindowServices::browser() {
-    if (!m_browser) {
-        // Cookies and cache persist, so pages behind a login stay readable.
-        m_ownBrowser = std::make_unique<BrowserControl>(QStringLiteral("Orvedale"));
-        m_browser = m_ownBrowser.get();
+WebEngine* WindowServices::webEngine() {
+    if (m_webEngine) {
+        return *m_webEngine;
     }
-    return *m_browser;
+    if (!m_engineLoader) {
+        m_engineLoader = std::make_unique<WebEngineLoader>(m_programFolder);
+    }
+    return m_engineLoader->engine();
 }
 
 NetworkState* WindowServices::network() {

@@ -7,8 +7,8 @@
 
 namespace orvedale {
 
-class BrowserFetcher;
 class ChangeTester;
+class LoadedBrowserReader;
 class FreedesktopNotifier;
 class PageRetrieval;
 class SimpleScanFetcher;
@@ -16,6 +16,7 @@ class SystemDesktop;
 class SystemNetwork;
 class SystemTrayIcon;
 class TollakLauncher;
+class WebEngineLoader;
 
 // The main window's services: the system's own for every part not replaced by name before
 // build(). It owns the parts it makes, so it must outlive the window.
@@ -35,7 +36,8 @@ public:
     WindowServices& setNotifier(DesktopNotifier& notifier);
     WindowServices& setDesktop(Desktop& desktop);
     WindowServices& setTrayIcon(TrayIcon& trayIcon);
-    WindowServices& setBrowser(BrowserControl* browser);
+    // None: no web display and no browser reads; unset: the engine's plugin at its first use.
+    WindowServices& setWebEngine(WebEngine* engine);
     WindowServices& setNetwork(NetworkState* network);
     WindowServices& setSiteFilePath(QString path);
     WindowServices& setHistory(ChangeHistory& history);
@@ -55,7 +57,7 @@ public:
     DesktopNotifier& notifier();
     Desktop& desktop();
     TrayIcon& trayIcon();
-    BrowserControl* browser();
+    WebEngine* webEngine();
     NetworkState* network();
     const QString& programFolder() const { return m_programFolder; }
     const QString& siteFilePath();
@@ -80,14 +82,14 @@ private:
     DesktopNotifier* m_notifier = nullptr;
     Desktop* m_desktop = nullptr;
     TrayIcon* m_trayIcon = nullptr;
-    std::optional<BrowserControl*> m_browser;
+    std::optional<WebEngine*> m_webEngine;
     std::optional<NetworkState*> m_network;
     ChangeHistory* m_history = nullptr;
     SecretStore* m_secrets = nullptr;
 
     // The system's parts, in the order they are made (and the reverse of their ending).
-    std::unique_ptr<BrowserControl> m_ownBrowser;
-    std::unique_ptr<BrowserFetcher> m_browserFetcher;
+    std::unique_ptr<WebEngineLoader> m_engineLoader;
+    std::unique_ptr<LoadedBrowserReader> m_browserReader;
     std::unique_ptr<SimpleScanFetcher> m_simpleScan;
     std::unique_ptr<PageRetrieval> m_retrieval;
     std::unique_ptr<ChangeTester> m_ownChangeTest;

@@ -11,11 +11,12 @@ deb=orvedale_${version}-${release}_amd64.deb
 depends=$(dpkg-deb --field "$deb" Depends)
 failed=0
 for need in gstreamer1.0-plugins-good xdg-utils fonts-liberation2 qt6-wayland libqt6sql6-sqlite libqt6webenginecore6 \
-            libqt6widgets6 libcurl4 libgstreamer1.0-0; do
+            libqt6webenginewidgets6 libqt6widgets6 libcurl4 libgstreamer1.0-0; do
   grep -qE "(^|, )$need( |,|$)" <<<"$depends" || { echo "FAIL: $deb does not depend on $need"; failed=1; }
 done
 contents=$(dpkg-deb --contents "$deb")
 for file in './usr/bin/lumivar -> ../lib/orvedale/Lumivar' ./usr/lib/orvedale/Tollak \
+            ./usr/lib/orvedale/plugins/orvedale-engine.so \
             ./usr/lib/orvedale/ding.wav ./usr/share/applications/example.orvedale.Lumivar.desktop \
             ./usr/share/doc/orvedale/copyright ./usr/share/doc/orvedale/changelog.Debian.gz \
             ./usr/share/man/man1/lumivar.1.gz; do

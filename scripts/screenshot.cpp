@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
     WindowServices services(clock, messages, settings, QStringLiteral("/opt/orvedale"));
     services.setFetcher(fetcher)
-        .setBrowser(nullptr)
+        .setWebEngine(nullptr)
         .setNetwork(nullptr)
         .setSiteFilePath(siteFile)
         .setHistory(history);

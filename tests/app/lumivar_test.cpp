@@ -145,6 +145,28 @@ TEST(LumivarCommandLine, OptionsThatEndAtOnceGiveTheirStatusAndMessageAndNoWindo
     }
 }
 
+// The dynamic loader names every library it opens: none of the browser engine's, and no
+// platform plugin, for a command that opens no window.
+TEST(LumivarCommandLine, CommandsWithoutAWindowLoadNeitherTheEngineNorAGuiPlatform) {
+    for (const QStringList& arguments :
+         {QStringList{s("--version")}, QStringList{s("--help")},
+          QStringList{s("--history"), s("5")}, QStringList{s("--export"), s("-")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        TestUser user;
+        QProcess process;
+        user.prepare(process, arguments);
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert(s("LD_DEBUG"), s("files"));
+        process.setProcessEnvironment(environment);
+        process.start();
+        ASSERT_TRUE(process.waitForFinished(20000));
+        const QString loaded = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(loaded.contains(s("libQt6Core"))) << "LD_DEBUG gave no list";
+        EXPECT_FALSE(loaded.contains(s("WebEngine"))) << loaded.toStdString();
+        EXPECT_FALSE(loaded.contains(s("/platforms/"))) << loaded.toStdString();
+    }
+}
+
 TEST(LumivarAutostart, OnWritesAValidEntryForThisProgramAndOffRemovesIt) {
     TestUser user;
     const Finished on = user.run({s("--autostart"), s("on")});

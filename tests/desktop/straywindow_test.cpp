@@ -1,7 +1,7 @@
 // Under a window manager on X11: the only windows of Orvedale on the screen are those the user
 // asked for, while pages are still read at a desktop browser's viewport.
-#include "web/browsercontrol.h"
 #include "web/browserfetcher.h"
+#include "web/engineparts.h"
 
 #include "tests/desktop/windowmanager.h"
 #include "tests/support/httptestserver.h"
@@ -46,14 +46,15 @@ QStringList mappedWindows() {
 class DesktopWindows : public WindowTest {
 protected:
     HttpTestServer server;
-    BrowserControl realBrowser;
+    EngineParts realEngine;
+    BrowserControl& realBrowser = realEngine.browser();
     BrowserFetcher fetcher{realBrowser};
 
     void SetUp() override {
         if (const QString reason = noWindowManager(); !reason.isEmpty()) {
             GTEST_SKIP() << reason.toStdString();
         }
-        browser = &realBrowser;
+        browser = &realEngine;
         writeSiteFile("\r\n");
         server.page(s("/layout"),
                     "<p id=size></p><script>document.getElementById('size').textContent = "

@@ -11,7 +11,8 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
 expected=(
-  lib/orvedale/Lumivar lib/orvedale/Tollak lib/orvedale/ding.wav bin/lumivar
+  lib/orvedale/Lumivar lib/orvedale/Tollak lib/orvedale/ding.wav lib/orvedale/plugins/orvedale-engine.so
+  bin/lumivar
   share/applications/example.orvedale.Lumivar.desktop
   share/metainfo/example.orvedale.Lumivar.metainfo.xml
   share/icons/hicolor/scalable/apps/example.orvedale.Lumivar.svg

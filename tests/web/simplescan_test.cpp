@@ -1,5 +1,5 @@
-#include "core/monitor/simplescanfetcher.h"
 #include "core/monitor/pageretrieval.h"
+#include "core/monitor/simplescanfetcher.h"
 
 #include "tests/support/fakemessageboxes.h"
 #include "tests/support/httptestserver.h"

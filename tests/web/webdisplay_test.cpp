@@ -1,6 +1,6 @@
 // The web display shows the same browser page that monitoring reads.
-#include "web/browsercontrol.h"
 #include "web/browserfetcher.h"
+#include "web/engineparts.h"
 
 #include "tests/support/httptestserver.h"
 #include "tests/support/testhelpers.h"
@@ -22,17 +22,15 @@ namespace {
 class WebDisplay : public WindowTest {
 protected:
     HttpTestServer server;
-    BrowserControl realBrowser;
+    EngineParts realEngine;
+    BrowserControl& realBrowser = realEngine.browser();
     BrowserFetcher fetcher{realBrowser};
 
     void SetUp() override {
-        browser = &realBrowser;
+        browser = &realEngine;
         writeSiteFile("\r\n");
         startWindow();
         window->show();
-        // The engine is attached once the window is up.
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return window->findChild<QWebEngineView*>() != nullptr; }));
         // A block that only a window at least 600 pixels wide shows, and the viewport's size.
         server.page(s("/layout"),
                     "<style>@media (max-width: 599px) { .wide { display: none } }</style>"

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace orvedale;
 using namespace orvedale::testing;
@@ -185,4 +186,52 @@ TEST_F(Startup, ABadLineStopsTheLoadWithAMessageNamingTheKeptCopy) {
     EXPECT_TRUE(messages.shown[0].text.startsWith(s("Type mismatch: line 3 ")));
     EXPECT_TRUE(messages.shown[0].text.contains(siteFilePath() + s(".20261216-090000.bak")))
         << messages.shown[0].text.toStdString();
+}
+
+namespace {
+
+// An engine that only counts how often it was started ahead of its first read.
+class CountingEngine final : public WebEngine {
+public:
+    SelectedText read(const QString&, const QString&, const QStringList&) override { return {}; }
+    QWidget* makeView(QWidget* parent) override { return new QWidget(parent); }
+    void showIn(QWidget*) override {}
+    void takeBackFromDisplay() override {}
+    void navigate(const QString&) override {}
+    bool isLoading() const override { return false; }
+    QString locationUrl() const override { return {}; }
+    void watch(std::function<void()>, std::function<void()>) override {}
+    void prepare() override { ++prepared; }
+    int prepared = 0;
+};
+
+} // namespace
+
+// The engine starts once the window is up, and only for a list that reads a page in it.
+TEST_F(Startup, TheEngineIsStartedAfterTheFirstShowOnlyForBrowserPages) {
+    for (const bool browserPage : {false, true}) {
+        SCOPED_TRACE(browserPage);
+        CountingEngine engine;
+        browser = &engine;
+        SiteOptions raw;
+        raw.url = s("http://a.test/");
+        raw.simpleScan = true;
+        SiteOptions shown = raw;
+        shown.url = s("http://b.test/");
+        shown.simpleScan = !browserPage;
+        writeSiteFile(
+            encodeSiteFile({{encodeSiteEntry(raw), true}, {encodeSiteEntry(shown), true}}));
+        startWindow();
+        EXPECT_EQ(engine.prepared, 0);
+        window->show();
+        if (browserPage) {
+            EXPECT_TRUE(QTest::qWaitFor([&engine] { return engine.prepared == 1; }, 3000));
+            window->hide();
+            window->show();
+        }
+        QTest::qWait(1300);
+        EXPECT_EQ(engine.prepared, browserPage ? 1 : 0);
+        window.reset();
+        browser = nullptr;
+    }
 }

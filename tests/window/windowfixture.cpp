@@ -59,7 +59,7 @@ MainWindow& WindowTest::startWindow(PageFetcher* realFetcher, ChangeTest* realTe
         .setNotifier(notifier)
         .setDesktop(desktop)
         .setTrayIcon(trayIcon)
-        .setBrowser(browser)
+        .setWebEngine(browser)
         .setNetwork(&network)
         .setSiteFilePath(siteFilePath())
         .setHistory(history);

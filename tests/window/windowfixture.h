@@ -6,7 +6,7 @@
 #include "gui/windowservices.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakemessageboxes.h"
-#include "web/browsercontrol.h"
+#include "web/webengine.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -206,10 +206,10 @@ protected:
     FakeTrayIcon trayIcon;
     FakeNetwork network;
     FakeSecrets secrets;
-    BrowserControl* browser = nullptr; // set before startWindow for tests of the web display
-    bool realEmail = false;            // mail through SMTP instead of counting
-    bool realKeyring = false;          // the desktop's Secret Service instead of `secrets`
-    bool siteListElsewhere = false;    // not in the program's folder
+    WebEngine* browser = nullptr;   // set before startWindow for tests of the web display
+    bool realEmail = false;         // mail through SMTP instead of counting
+    bool realKeyring = false;       // the desktop's Secret Service instead of `secrets`
+    bool siteListElsewhere = false; // not in the program's folder
     MailTransportOptions mailTransport;
     std::unique_ptr<SettingsStore> settings;
     ChangeHistory history{dir.filePath(QStringLiteral("history/history.sqlite"))};
