@@ -20,7 +20,7 @@
 #include "gui/windowservices.h"
 #include "tests/support/engineenvironment.h"
 #include "tests/support/httptestserver.h"
-#include "web/engineparts.h"
+#include "web/webengine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,13 +50,22 @@ public:
     FetchResult fetch(const SiteOptions&, const PageValidators&) override { return {}; }
 };
 
-// The fetch step as Lumivar builds it, engine included.
-struct Retrieval {
-    EngineParts engine{QStringLiteral("Orvedale")};
-    SimpleScanFetcher simpleScan;
-    PageRetrieval retrieval;
-    explicit Retrieval(MessageBoxes& messages) : retrieval(engine, simpleScan, messages) {}
-};
+// The longest gap between two ticks of a 10 ms timer while `work` runs, in ms.
+template <class Work> qint64 longestStall(const Work& work) {
+    QElapsedTimer since;
+    since.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = std::max(longest, since.elapsed() - last);
+        last = since.elapsed();
+    });
+    ticks.start(10);
+    work();
+    longest = std::max(longest, since.elapsed() - last);
+    return longest;
+}
 
 double residentMegabytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -180,8 +189,9 @@ void printIdle(int settle, int seconds) {
 
 // Child: one figure from a fresh process (see runChild in main).
 int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, int value) {
-    const bool engine =
-        mode.startsWith(QLatin1String("engine")) || mode.startsWith(QLatin1String("idle"));
+    const bool engine = mode.startsWith(QLatin1String("engine")) ||
+                        mode.startsWith(QLatin1String("idle")) ||
+                        mode.startsWith(QLatin1String("first-read"));
     QTemporaryDir dir;
     if (engine) {
         testing::prepareEngineEnvironment();
@@ -214,14 +224,14 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
     SilentMessages messages;
     SettingsStore settings(dir.filePath(QStringLiteral("s.conf")));
     NoFetch noFetch;
-    const std::unique_ptr<Retrieval> retrieval =
-        engine ? std::make_unique<Retrieval>(messages) : nullptr;
     TollakLauncher soundPlayer(QCoreApplication::applicationDirPath());
     ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
-    WindowServices services(clock, messages, settings, dir.path());
-    services.setFetcher(retrieval ? static_cast<PageFetcher&>(retrieval->retrieval) : noFetch)
-        .setSoundPlayer(soundPlayer)
-        .setWebEngine(retrieval ? &retrieval->engine : nullptr)
+    // As Lumivar builds them, the engine's plugin beside the program; or none at all.
+    WindowServices services(clock, messages, settings, QCoreApplication::applicationDirPath());
+    if (!engine) {
+        services.setFetcher(noFetch).setWebEngine(nullptr);
+    }
+    services.setSoundPlayer(soundPlayer)
         .setNetwork(nullptr)
         .setSiteFilePath(siteFile)
         .setHistory(history);
@@ -267,8 +277,8 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
         const long long shown = sinceMain.elapsed();
         QElapsedTimer firstUse;
         firstUse.start();
-        if (retrieval) {
-            retrieval->engine.prepare();
+        if (engine) {
+            services.webEngine()->prepare();
         }
         std::printf("%lld %.2f %lld\n", shown, residentMegabytes(),
                     static_cast<long long>(firstUse.elapsed()));
@@ -293,7 +303,17 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
                 "100)</script></body></html>");
     SiteOptions watched;
     watched.url = server.url(QStringLiteral("/page"));
-    if (retrieval->retrieval.fetch(watched, {}).text.isEmpty()) {
+    if (mode.startsWith(QLatin1String("first-read"))) {
+        // The engine started at its first read, or ahead of it once the window is up.
+        if (mode == QLatin1String("first-read-prepared")) {
+            QTest::qWait(2000);
+        }
+        std::printf("%lld\n", static_cast<long long>(longestStall([&services, &watched] {
+                        services.fetcher().fetch(watched, {});
+                    })));
+        return 0;
+    }
+    if (services.fetcher().fetch(watched, {}).text.isEmpty()) {
         return 1;
     }
     window.findChild<QRadioButton*>(QStringLiteral("Option1"))->click();
@@ -351,6 +371,17 @@ int main(int argc, char** argv) {
     std::printf("start-up to window shown, as Lumivar starts:   %.0f ms (%.2fx); the engine "
                 "starts at its first use: %.0f ms\n",
                 with[2], with[2] / without[2], firstUse[2]);
+    std::vector<double> cold;
+    std::vector<double> prepared;
+    for (int i = 0; i < 5; ++i) {
+        cold.push_back(figure("first-read", 0).value(0).toDouble());
+        prepared.push_back(figure("first-read-prepared", 0).value(0).toDouble());
+    }
+    std::sort(cold.begin(), cold.end());
+    std::sort(prepared.begin(), prepared.end());
+    std::printf("longest main-thread stall at the first browser read: %.0f ms with the engine "
+                "started once the window is up (%.0f ms when it starts at the read)\n",
+                prepared[2], cold[2]);
 
     const QStringList empty = figure("startup", 0);
     const QStringList full = figure("startup", 10000);

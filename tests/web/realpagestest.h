@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/monitor/changetester.h"
+#include "core/monitor/pageretrieval.h"
 #include "core/monitor/simplescanfetcher.h"
 #include "web/browsercontrol.h"
 #include "web/browserfetcher.h"
-#include "core/monitor/pageretrieval.h"
 
 #include "tests/support/httptestserver.h"
 #include "tests/window/windowfixture.h"
