@@ -128,6 +128,9 @@ CURLcode CurlLoop::perform(CURL* easy, const std::function<bool()>& giveUp) {
         loop.exec();
     }
     state.loop = nullptr;
+    if (!state.result) {
+        state.result = CURLE_ABORTED_BY_CALLBACK; // the program is ending
+    }
     curl_multi_remove_handle(state.multi, easy);
     state.running = nullptr;
     return *state.result;
