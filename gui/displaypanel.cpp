@@ -38,6 +38,13 @@ DisplayPanel::DisplayPanel(std::function<WebEngine*()> engine, Clock& clock, QWi
     m_loadingLabel = place(new QLabel(this), "Label47", 480, 720, 1695, 615);
 }
 
+// The engine outlives the window.
+DisplayPanel::~DisplayPanel() {
+    if (m_engine) {
+        m_engine->watch({}, {});
+    }
+}
+
 WebEngine* DisplayPanel::engine() {
     if (m_engine || !m_engineSource) {
         return m_engine;

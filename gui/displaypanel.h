@@ -19,6 +19,7 @@ class DisplayPanel final : public QGroupBox {
 public:
     // `engine` gives the engine at the first page shown; without one the display shows nothing.
     DisplayPanel(std::function<WebEngine*()> engine, Clock& clock, QWidget* parent);
+    ~DisplayPanel() override;
 
     bool isShown() const { return m_shown; }
     // In front of the main menu; events are handled meanwhile.

@@ -41,10 +41,14 @@ void EngineParts::watch(std::function<void()> stateChanged,
                         std::function<void()> documentComplete) {
     QObject::disconnect(m_stateWatch);
     QObject::disconnect(m_completeWatch);
-    m_stateWatch = QObject::connect(&m_browser, &BrowserControl::stateChanged, &m_browser,
-                                    std::move(stateChanged));
-    m_completeWatch = QObject::connect(&m_browser, &BrowserControl::documentComplete, &m_browser,
-                                       std::move(documentComplete));
+    if (stateChanged) {
+        m_stateWatch = QObject::connect(&m_browser, &BrowserControl::stateChanged, &m_browser,
+                                        std::move(stateChanged));
+    }
+    if (documentComplete) {
+        m_completeWatch = QObject::connect(&m_browser, &BrowserControl::documentComplete,
+                                           &m_browser, std::move(documentComplete));
+    }
 }
 
 void EngineParts::prepare() {

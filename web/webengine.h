@@ -26,7 +26,8 @@ public:
     // Until the last navigation has finished.
     virtual bool isLoading() const = 0;
     virtual QString locationUrl() const = 0;
-    // Told at each change of the load state, and when a load finished, whoever started it.
+    // Told at each change of the load state, and when a load finished, whoever started it;
+    // empty functions end the telling.
     virtual void watch(std::function<void()> stateChanged,
                        std::function<void()> documentComplete) = 0;
     // Starts the engine now, so that its first read does not wait for it.
