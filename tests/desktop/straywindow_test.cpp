@@ -48,6 +48,9 @@ protected:
     HttpTestServer server;
     EngineParts realEngine;
     BrowserControl& realBrowser = realEngine.browser();
+
+    // The window goes before the engine it shows, as in the program.
+    void TearDown() override { window.reset(); }
     BrowserFetcher fetcher{realBrowser};
 
     void SetUp() override {
