@@ -1,14 +1,10 @@
 #include "app/atonce.h"
-#include "common/publisher.h"
-#include "core/clock.h"
-#include "core/settingsstore.h"
-#include "gui/mainwindow.h"
-#include "gui/singleinstance.h"
-#include "gui/systemdesktop.h"
-#include "gui/widgetmessageboxes.h"
-#include "gui/windowservices.h"
+#include "app/windowmain.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 
 #include <cstdio>
 
@@ -26,31 +22,15 @@ int main(int argc, char* argv[]) {
         QCoreApplication app(argc, argv);
         return runAtOnce(commandLine);
     }
-
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QLatin1String(publisher::kDesktopFileId));
-    SingleInstance instance(SingleInstance::userFolder());
-    if (!instance.claim()) {
-        const SingleInstance::HandOver handOver =
-            instance.handOver({!commandLine.minimized(), commandLine.monitor()});
-        std::fputs(qPrintable(handOver.report + QLatin1Char('\n')),
-                   handOver.answered ? stdout : stderr);
-        return handOver.answered ? 0 : 1;
+    // No application object yet: the window's module makes its own.
+    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    QLibrary window(QDir(folder).filePath(QStringLiteral("plugins/orvedale-window.so")));
+    const auto run =
+        reinterpret_cast<decltype(&orvedaleWindowMain)>(window.resolve("orvedaleWindowMain"));
+    if (!run) {
+        std::fprintf(stderr, "Lumivar: the window cannot be opened: %s. Reinstall Orvedale.\n",
+                     qPrintable(window.errorString()));
+        return 1;
     }
-
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    SystemClock clock;
-    WidgetMessageBoxes messages;
-    SettingsStore settings(SettingsStore::defaultFilePath());
-
-    QApplication::setWindowIcon(productIcon());
-    WindowServices services(clock, messages, settings, programFolder);
-    MainWindow window(services.build());
-    messages.setParentWindow(&window);
-    instance.serve([&window](const LaterStart& start) {
-        return window.answerLaterStart(start.bringForward, start.monitor);
-    });
-    window.showAtStart(commandLine.minimized(), commandLine.monitor());
-    return app.exec();
+    return run(argc, argv);
 }

@@ -16,7 +16,7 @@ for need in gstreamer1.0-plugins-good xdg-utils fonts-liberation2 qt6-wayland li
 done
 contents=$(dpkg-deb --contents "$deb")
 for file in './usr/bin/lumivar -> ../lib/orvedale/Lumivar' ./usr/lib/orvedale/Tollak \
-            ./usr/lib/orvedale/plugins/orvedale-engine.so \
+            ./usr/lib/orvedale/plugins/orvedale-engine.so ./usr/lib/orvedale/plugins/orvedale-window.so \
             ./usr/lib/orvedale/ding.wav ./usr/share/applications/example.orvedale.Lumivar.desktop \
             ./usr/share/doc/orvedale/copyright ./usr/share/doc/orvedale/changelog.Debian.gz \
             ./usr/share/man/man1/lumivar.1.gz; do

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -286,6 +287,10 @@ protected:
         QDir().mkpath(folder);
         program = folder + s("/Lumivar");
         ASSERT_TRUE(QFile::copy(kLumivar, program));
+        // The window's module beside it, as installed.
+        QDir().mkpath(folder + s("/plugins"));
+        const QString window = s("/plugins/orvedale-window.so");
+        ASSERT_TRUE(QFile::copy(QFileInfo(kLumivar).path() + window, folder + window));
         QFile siteFile(folder + s("/data.txt"));
         ASSERT_TRUE(siteFile.open(QIODevice::WriteOnly));
         siteFile.write("\r\n");
@@ -482,6 +487,8 @@ TEST_F(LumivarPages, AnImportThatCannotBeDoneWholeChangesNothing) {
 TEST_F(LumivarPages, WhileAnotherRunHoldsTheListImportRefusesAndExportStillReads) {
     write(file("pages.json"), writePageFile(pages()));
     startFirst({s("--minimized")});
+    // It answers later starts before its window has taken the list.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QFile::exists(siteFile() + s(".lock")); }, 10000));
     const Finished imported = runProgram({s("--import"), file("pages.json")});
     EXPECT_EQ(imported.status, 1);
     EXPECT_TRUE(imported.err.contains(s("is in use by another Orvedale")))

@@ -12,6 +12,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 expected=(
   lib/orvedale/Lumivar lib/orvedale/Tollak lib/orvedale/ding.wav lib/orvedale/plugins/orvedale-engine.so
+  lib/orvedale/plugins/orvedale-window.so
   bin/lumivar
   share/applications/example.orvedale.Lumivar.desktop
   share/metainfo/example.orvedale.Lumivar.metainfo.xml

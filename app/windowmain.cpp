@@ -1,0 +1,53 @@
+// The window as a module of its own, opened by Lumivar only to open the window: the commands that
+// end at once never map Qt Widgets, the desktop's services or the keyring.
+#include "app/windowmain.h"
+
+#include "common/publisher.h"
+#include "core/clock.h"
+#include "core/settingsstore.h"
+#include "core/start/commandline.h"
+#include "gui/mainwindow.h"
+#include "gui/singleinstance.h"
+#include "gui/systemdesktop.h"
+#include "gui/widgetmessageboxes.h"
+#include "gui/windowservices.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+extern "C" Q_DECL_EXPORT int orvedaleWindowMain(int argc, char** argv) {
+    using namespace orvedale;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const LumivarCommandLine commandLine(arguments);
+    QCoreApplication::setApplicationName(QStringLiteral("Lumivar"));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QLatin1String(publisher::kDesktopFileId));
+    SingleInstance instance(SingleInstance::userFolder());
+    if (!instance.claim()) {
+        const SingleInstance::HandOver handOver =
+            instance.handOver({!commandLine.minimized(), commandLine.monitor()});
+        std::fputs(qPrintable(handOver.report + QLatin1Char('\n')),
+                   handOver.answered ? stdout : stderr);
+        return handOver.answered ? 0 : 1;
+    }
+
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    SystemClock clock;
+    WidgetMessageBoxes messages;
+    SettingsStore settings(SettingsStore::defaultFilePath());
+
+    QApplication::setWindowIcon(productIcon());
+    WindowServices services(clock, messages, settings, programFolder);
+    MainWindow window(services.build());
+    messages.setParentWindow(&window);
+    instance.serve([&window](const LaterStart& start) {
+        return window.answerLaterStart(start.bringForward, start.monitor);
+    });
+    window.showAtStart(commandLine.minimized(), commandLine.monitor());
+    return app.exec();
+}
