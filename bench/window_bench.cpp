@@ -26,9 +26,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
@@ -273,6 +275,33 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
                     file.readAll() == before ? "whole" : "CHANGED");
         return 0;
     }
+    if (mode == QLatin1String("describe")) {
+        // The window's widget tree, for the bare window to build the same.
+        std::vector<QWidget*> order{&window};
+        for (size_t i = 0; i < order.size(); ++i) {
+            for (QObject* child : order[i]->children()) {
+                if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow()) {
+                    order.push_back(widget);
+                }
+            }
+        }
+        for (size_t i = 0; i < order.size(); ++i) {
+            QWidget* widget = order[i];
+            const auto parent = std::find(order.begin(), order.end(), widget->parentWidget());
+            const QVariant text = widget->property("text").isValid() ? widget->property("text")
+                                                                     : widget->property("title");
+            const QRect place = widget->geometry();
+            const QMetaObject* qtClass = widget->metaObject();
+            while (!QByteArray(qtClass->className()).startsWith('Q')) {
+                qtClass = qtClass->superClass();
+            }
+            std::printf(
+                "%d\t%s\t%d\t%d\t%d\t%d\t%s\t%s\n", i == 0 ? -1 : int(parent - order.begin()),
+                qtClass->className(), place.x(), place.y(), place.width(), place.height(),
+                qPrintable(text.toString().simplified()), widget->isHidden() ? "hidden" : "shown");
+        }
+        return 0;
+    }
     if (mode == QLatin1String("startup") || mode == QLatin1String("engine")) {
         const long long shown = sinceMain.elapsed();
         QElapsedTimer firstUse;
@@ -350,8 +379,10 @@ int main(int argc, char** argv) {
     const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 60;
     const QString self = QString::fromLocal8Bit(argv[0]);
     const auto figure = [&self](const char* mode, int value) {
+        // On the platform this run was given (offscreen unless another was).
         return runChild(self,
-                        {QStringLiteral("--child"), QLatin1String(mode), QString::number(value)});
+                        {QStringLiteral("--child"), QLatin1String(mode), QString::number(value)},
+                        qEnvironmentVariable("QT_QPA_PLATFORM"));
     };
 
     // Medians of 5 fresh starts each, alternating.
@@ -371,6 +402,27 @@ int main(int argc, char** argv) {
     std::printf("start-up to window shown, as Lumivar starts:   %.0f ms (%.2fx); the engine "
                 "starts at its first use: %.0f ms\n",
                 with[2], with[2] / without[2], firstUse[2]);
+    // The floor: the same widgets in a program linked with Qt Widgets alone.
+    QProcess describe;
+    describe.start(self,
+                   {QStringLiteral("--child"), QStringLiteral("describe"), QStringLiteral("0")});
+    describe.waitForFinished(-1);
+    QTemporaryFile tree;
+    tree.open();
+    tree.write(describe.readAllStandardOutput());
+    tree.flush();
+    std::vector<double> bare;
+    for (int i = 0; i < 5; ++i) {
+        QProcess process;
+        process.start(QFileInfo(self).path() + QStringLiteral("/orvedale_barewindow"),
+                      {tree.fileName()});
+        process.waitForFinished(-1);
+        bare.push_back(process.readAllStandardOutput().trimmed().toDouble());
+    }
+    std::sort(bare.begin(), bare.end());
+    std::printf("a bare window of the same widgets, Qt Widgets alone: %.0f ms; as Lumivar "
+                "starts %.2fx\n",
+                bare[2], with[2] / bare[2]);
     std::vector<double> cold;
     std::vector<double> prepared;
     for (int i = 0; i < 5; ++i) {
