@@ -3,6 +3,8 @@
 // `orvedale_window_bench` describes (one widget a line: parent index, class, geometry, text),
 // shows it and prints the milliseconds from main to its first paint.
 // Usage: orvedale_barewindow TREE_FILE
+#include "bench/firstpaint.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,17 +55,6 @@ QWidget* makeWidget(const QByteArray& kind, const QString& text, QWidget* parent
     return new QWidget(parent);
 }
 
-class FirstPaint final : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        painted = painted || event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,7 +83,7 @@ int main(int argc, char** argv) {
     if (widgets.empty()) {
         return 1;
     }
-    FirstPaint firstPaint;
+    orvedale::bench::FirstPaint firstPaint;
     widgets.front()->installEventFilter(&firstPaint);
     widgets.front()->show();
     if (!QTest::qWaitFor([&firstPaint] { return firstPaint.painted; })) {

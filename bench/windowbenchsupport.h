@@ -1,9 +1,7 @@
 #pragma once
 
+#include "bench/firstpaint.h"
 #include "core/messageboxes.h"
-
-#include <QEvent>
-#include <QObject>
 
 #include <cstdio>
 
@@ -16,18 +14,6 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     bool askYesNo(const QString&, const QString&) override { return true; }
-};
-
-// Notes when a widget has been painted for the first time.
-class FirstPaint final : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        painted = painted || event->type() == QEvent::Paint;
-        return false;
-    }
 };
 
 } // namespace orvedale::bench

@@ -158,6 +158,7 @@ private:
     bool remembersMailPassword() const;
     void restoreMailPassword();
     void keepMailPassword();
+    bool keepTypedMailPassword();
     void chooseToRememberMailPassword(bool remember);
     std::optional<QString> mailKeyringProblem();
     // A channel's delivery came back: a failure is kept in the history and shown once.

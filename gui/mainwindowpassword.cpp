@@ -41,16 +41,22 @@ void MainWindow::tellOfMissingMailPassword() {
     }
 }
 
-// Email Options' OK: a remembered password follows what is typed.
-void MainWindow::keepMailPassword() {
-    if (!remembersMailPassword()) {
-        return;
-    }
-    if (const std::optional<QString> failure =
-            m_services.secrets.write(kSecretKey, m_email->emailSettings().password)) {
+// What is typed now goes to the keyring; false, with the user told, when it cannot.
+bool MainWindow::keepTypedMailPassword() {
+    const std::optional<QString> failure =
+        m_services.secrets.write(kSecretKey, m_email->emailSettings().password);
+    if (failure) {
         showMessage(QStringLiteral("The SMTP password could not be kept: %1. It is used until "
                                    "Orvedale closes, and stored nowhere else.")
                         .arg(*failure));
+    }
+    return !failure;
+}
+
+// Email Options' OK: a remembered password follows what is typed.
+void MainWindow::keepMailPassword() {
+    if (remembersMailPassword()) {
+        keepTypedMailPassword();
     }
 }
 
@@ -64,17 +70,15 @@ void MainWindow::chooseToRememberMailPassword(bool remember) {
     if (remember == remembersMailPassword()) {
         return;
     }
-    const QString password = remember ? m_email->emailSettings().password : QString();
-    if (const std::optional<QString> failure = m_services.secrets.write(kSecretKey, password)) {
-        if (remember) {
-            showMessage(QStringLiteral("The SMTP password could not be kept: %1. It is used "
-                                       "until Orvedale closes, and stored nowhere else.")
+    if (remember && !keepTypedMailPassword()) {
+        return;
+    }
+    if (!remember) {
+        if (const std::optional<QString> failure = m_services.secrets.write(kSecretKey, {})) {
+            showMessage(QStringLiteral("The SMTP password could not be removed from the "
+                                       "keyring: %1. It is no longer read from there.")
                             .arg(*failure));
-            return;
         }
-        showMessage(QStringLiteral("The SMTP password could not be removed from the keyring: "
-                                   "%1. It is no longer read from there.")
-                        .arg(*failure));
     }
     m_services.settings.write(kRememberKey, QLatin1String(remember ? "1" : "0"));
 }

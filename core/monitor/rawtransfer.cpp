@@ -135,6 +135,9 @@ RawAnswer RawTransfer::get(const RawRequest& request) {
         }
         return stalled;
     });
+    // The handle outlives this call; nothing of it may point into it.
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(headers);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     if (result == CURLE_OK) {
