@@ -27,9 +27,15 @@ done
 for file in "${expected[@]}"; do
   [ -e "$root/$file" ] || fail "missing $file"
 done
-# Nothing else: every installed file is one of the expected ones.
+# Nothing else: every installed file is one of the expected ones. (No pipe into grep -q here:
+# under pipefail its early exit can fail the writer with SIGPIPE.)
+is_expected() {
+  local known
+  for known in "${expected[@]}"; do [ "$known" = "$1" ] && return 0; done
+  return 1
+}
 while IFS= read -r file; do
-  printf '%s\n' "${expected[@]}" | grep -qxF "$file" || fail "unexpected $file"
+  is_expected "$file" || fail "unexpected $file"
 done < <(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||')
 
 [ "$(readlink "$root/bin/lumivar")" = ../lib/orvedale/Lumivar ] || fail "bin/lumivar is no relative link"
