@@ -7,8 +7,8 @@
 #include "core/settingsstore.h"
 #include "core/start/commandline.h"
 #include "gui/mainwindow.h"
+#include "gui/producticon.h"
 #include "gui/singleinstance.h"
-#include "gui/systemdesktop.h"
 #include "gui/widgetmessageboxes.h"
 #include "gui/windowservices.h"
 
@@ -24,7 +24,6 @@ extern "C" Q_DECL_EXPORT int orvedaleWindowMain(int argc, char** argv) {
     }
     const LumivarCommandLine commandLine(arguments);
     QCoreApplication::setApplicationName(QStringLiteral("Lumivar"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QLatin1String(publisher::kDesktopFileId));
     SingleInstance instance(SingleInstance::userFolder());

@@ -199,7 +199,6 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
         testing::prepareEngineEnvironment();
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
     QApplication app(argc, argv);
     const QString siteFile = dir.filePath(QStringLiteral("data.txt"));

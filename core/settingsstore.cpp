@@ -44,7 +44,13 @@ QString SettingsStore::read(const QString& key, const QString& fallback) const {
 }
 
 void SettingsStore::write(const QString& key, const QString& value) {
-    m_settings.setValue(kGroup + QLatin1Char('/') + key, value);
+    const QString fullKey = kGroup + QLatin1Char('/') + key;
+    // Restoring the window sets every control to what is stored: no file is rewritten for that.
+    const QVariant stored = m_settings.value(fullKey);
+    if (stored.userType() == QMetaType::QString && stored.toString() == value) {
+        return;
+    }
+    m_settings.setValue(fullKey, value);
     m_settings.sync();
 }
 

@@ -51,7 +51,7 @@ QIcon withWarningSign(const QIcon& icon) {
 } // namespace
 
 SystemTrayIcon::SystemTrayIcon(const QIcon& icon)
-    : m_plain(icon), m_warning(withWarningSign(icon)), m_icon(new QSystemTrayIcon(icon, this)) {
+    : m_plain(icon), m_icon(new QSystemTrayIcon(icon, this)) {
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::Context) {
@@ -67,6 +67,9 @@ bool SystemTrayIcon::isAvailable() const {
 }
 
 void SystemTrayIcon::setWarning(bool warning) {
+    if (warning && m_warning.isNull()) {
+        m_warning = withWarningSign(m_plain);
+    }
     m_icon->setIcon(warning ? m_warning : m_plain);
 }
 
@@ -74,14 +77,6 @@ void SystemTrayIcon::showIcon(const QString& tip) {
     m_icon->hide();
     m_icon->setToolTip(tip);
     m_icon->show();
-}
-
-QIcon productIcon() {
-    QIcon icon;
-    for (const int size : {48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
 }
 
 } // namespace orvedale

@@ -27,11 +27,8 @@ public:
 
 private:
     QIcon m_plain;
-    QIcon m_warning; // the plain icon with a warning sign in its corner
+    QIcon m_warning; // the plain icon with a warning sign in its corner, made when first needed
     QSystemTrayIcon* m_icon;
 };
-
-// The program's icon, as installed for the desktop (rendered from its SVG by the build).
-QIcon productIcon();
 
 } // namespace orvedale

@@ -1,6 +1,7 @@
 #include "gui/webengineloader.h"
 
 #include "core/runtimeerror.h"
+#include "gui/sharedgraphicscontext.h"
 
 #include <QDir>
 
@@ -16,6 +17,7 @@ WebEngineLoader::~WebEngineLoader() {
 WebEngine* WebEngineLoader::engine() {
     if (!m_tried) {
         m_tried = true;
+        prepareSharedGraphicsContext();
         auto* plugin = qobject_cast<WebEnginePlugin*>(m_loader.instance());
         if (plugin) {
             // Cookies and cache persist, so pages behind a login stay readable.

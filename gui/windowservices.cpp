@@ -4,6 +4,7 @@
 #include "core/monitor/pageretrieval.h"
 #include "core/monitor/simplescanfetcher.h"
 #include "gui/keyringsecrets.h"
+#include "gui/producticon.h"
 #include "gui/systemalertservices.h"
 #include "gui/systemdesktop.h"
 #include "gui/systemnetwork.h"

@@ -56,6 +56,21 @@ TEST(SettingsStore, WritesPlainStringsUnderOptAndReadsThemBack) {
     EXPECT_EQ(again.read(QStringLiteral("Text1"), {}), QStringLiteral("a, b; c=d \"e\""));
 }
 
+TEST(SettingsStore, OnlyAChangedValueRewritesTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Orvedale 2.1.conf"));
+    SettingsStore store(path);
+    store.write(QStringLiteral("TextWhen"), QStringLiteral("420"));
+    store.write(QStringLiteral("Text1"), QString());
+    // Gone, the file shows whether a write happened.
+    ASSERT_TRUE(QFile::remove(path));
+    store.write(QStringLiteral("TextWhen"), QStringLiteral("420"));
+    store.write(QStringLiteral("Text1"), QString());
+    EXPECT_FALSE(QFile::exists(path));
+    store.write(QStringLiteral("TextWhen"), QStringLiteral("421"));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
 TEST(SettingsStore, AHandWrittenListReadsAsItsText) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.conf"));
