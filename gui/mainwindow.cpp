@@ -14,6 +14,7 @@
 #include "gui/usermessage.h"
 #include "gui/wholeframes.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QIcon>
 #include <QScopedValueRollback>
@@ -95,6 +96,11 @@ void MainWindow::connectHandlers() {
             &MainWindow::onMinimizeToTrayClicked);
     connect(m_mainMenu, &MainMenuPanel::monitoringSwitched, this, [this](bool on) {
         if (on) {
+            if (!holdSiteList()) {
+                selectOff();
+                showMessage(notWatchingReason());
+                return;
+            }
             m_cycle->start();
         } else {
             m_cycle->stop();
@@ -134,21 +140,77 @@ void MainWindow::restoreAtStart() {
 
 void MainWindow::loadSiteFile() {
     SiteFile::Loaded loaded = m_siteFile.load(m_services.clock.now());
+    if (!m_siteFile.otherComputer().isEmpty() && askToTakeOverList() &&
+        m_siteFile.takeOverFromOtherComputer()) {
+        loaded = m_siteFile.load(m_services.clock.now());
+    }
     m_sites.setItems(std::move(loaded.items));
-    // What its pages were compared with, and when read, is kept by the run that keeps the list.
     if (!m_siteFile.inUseElsewhere()) {
-        m_services.pageMemory.start(m_sites, alertOptions().keepWatching, loaded.message.isEmpty());
-        m_services.readTimes.start(m_sites);
+        startKeepingPages(loaded.message.isEmpty());
     }
     if (!loaded.message.isEmpty()) {
         showMessage(loaded.message);
     }
 }
 
+// What its pages were compared with, and when read, is kept by the run that keeps the list.
+void MainWindow::startKeepingPages(bool listReadWhole) {
+    m_services.pageMemory.start(m_sites, alertOptions().keepWatching, listReadWhole);
+    m_services.readTimes.start(m_sites);
+}
+
+bool MainWindow::askToTakeOverList() {
+    return m_services.messages.askYesNo(
+        QStringLiteral("The site list %1 is marked in use by an Orvedale on another computer "
+                       "(%2; the mark is the file %3). If no Orvedale runs there with this list "
+                       "any more (the list was moved here, or the computer renamed), this one "
+                       "can take the list over. Take it over?")
+            .arg(QDir::toNativeSeparators(m_siteFile.path()), m_siteFile.heldBy(),
+                 QDir::toNativeSeparators(m_siteFile.lockPath())),
+        QString());
+}
+
 void MainWindow::saveSiteFile() {
-    if (const std::optional<QString> failure = m_siteFile.save(m_sites.items())) {
-        showMessage(*failure);
+    std::optional<QString> failure = m_siteFile.save(m_sites.items());
+    if (failure && !m_siteFile.otherComputer().isEmpty() && askToTakeOverList() &&
+        m_siteFile.takeOverFromOtherComputer()) {
+        failure = m_siteFile.save(m_sites.items());
     }
+    if (failure) {
+        showMessage(*failure);
+        return;
+    }
+    const QString notice = m_siteFile.takeNotice();
+    if (!notice.isEmpty()) {
+        startKeepingPages(false);
+        showMessage(notice);
+    }
+}
+
+// Only the run that holds the list watches its pages, so that no change alerts twice. One that
+// finds the list let go takes it over: a list not changed here is read again as the other left
+// it; one changed here is saved, the other's file kept aside.
+bool MainWindow::holdSiteList() {
+    if (!m_siteFile.holdList()) {
+        return false;
+    }
+    if (m_siteFile.takenOver()) {
+        if (m_siteFile.unchangedHere(m_sites.items())) {
+            loadSiteFile();
+            setStatus(QStringLiteral("This Orvedale now keeps the site list, which the other "
+                                     "Orvedale held before."));
+        } else {
+            saveSiteFile();
+        }
+    }
+    return true;
+}
+
+QString MainWindow::notWatchingReason() const {
+    return QStringLiteral("This Orvedale does not watch the pages while another Orvedale (%1) "
+                          "holds the site list %2, so that no change alerts twice. %3")
+        .arg(m_siteFile.heldBy(), QDir::toNativeSeparators(m_siteFile.path()),
+             m_siteFile.whatToDo());
 }
 
 void MainWindow::showMessage(const QString& text) {

@@ -169,6 +169,10 @@ private:
     QString channelSecret(ChannelId channel);
     void loadSiteFile();
     void saveSiteFile();
+    void startKeepingPages(bool listReadWhole);
+    bool askToTakeOverList();
+    bool holdSiteList();
+    QString notWatchingReason() const;
     void pauseEntry(int position, bool paused);
     void showMessage(const QString& text);
     EmailSender& emailSender() { return m_services.email ? *m_services.email : m_smtp; }

@@ -30,6 +30,12 @@ bool MainWindow::answerLaterStart(bool bringForward, bool monitoring) {
 }
 
 void MainWindow::switchMonitoringOn() {
+    // Asked at start or by a later start: the start's message already said why, or the status
+    // line says it, with no box for nobody.
+    if (!holdSiteList()) {
+        setStatus(notWatchingReason());
+        return;
+    }
     m_mainMenu->clickOn();
 }
 

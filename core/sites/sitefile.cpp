@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <utility>
@@ -109,33 +110,97 @@ SiteFile::~SiteFile() = default;
 
 // Two runs on one list (two sessions of a user, or two users sharing the program's folder)
 // would each save over what the other added. The first holds a lock beside the file; a lock
-// left by a run that has ended is taken over.
+// left by a run that has ended is taken over, at start or at any later try.
 void SiteFile::claim() {
-    if (m_lock) {
+    if (!m_lock) {
+        m_lock = std::make_unique<QLockFile>(lockPath());
+        m_lock->setStaleLockTime(0); // stale only when its process is gone, however old
+    } else if (m_lock->isLocked()) {
         return;
     }
-    m_lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0); // stale only when its process is gone, however old
     if (m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError) {
-        return; // held, or no lock can be made here (then no save can be made either)
+        // Held, or no lock can be made here (then no save can be made either).
+        if (inUseElsewhere()) {
+            m_takenOverFrom = m_inUseBy;
+        }
+        m_inUseBy.clear();
+        m_otherComputer.clear();
+        return;
     }
     qint64 pid = 0;
     QString host;
     QString application;
     m_lock->getLockInfo(&pid, &host, &application);
     m_inUseBy = QStringLiteral("process %1 on %2").arg(pid).arg(host.left(100));
+    m_otherComputer = host == QSysInfo::machineHostName() ? QString() : host.left(100);
+}
+
+bool SiteFile::holdList() {
+    claim();
+    return !inUseElsewhere();
+}
+
+bool SiteFile::takeOverFromOtherComputer() {
+    if (m_otherComputer.isEmpty() || !m_lock) {
+        return holdList();
+    }
+    m_lock->removeStaleLockFile();
+    return holdList();
+}
+
+QString SiteFile::takeNotice() {
+    return std::exchange(m_notice, QString());
+}
+
+void SiteFile::release() {
+    if (m_lock) {
+        m_lock->unlock();
+    }
+}
+
+// A list taken over may have been changed by the run that held it after this one read it: the
+// file as that run left it is copied aside before this run's list is written.
+void SiteFile::noteTakeOver() {
+    const QString from = std::exchange(m_takenOverFrom, QString());
+    m_notice = QStringLiteral("This Orvedale now keeps the site list %1, which %2 held before.")
+                   .arg(QDir::toNativeSeparators(m_path), from);
+    const FileRead now = readRegularFile(m_path, kMaxSiteFileBytes);
+    if (now.outcome == FileRead::Outcome::Read && now.bytes != m_knownBytes &&
+        m_keepCopyAs.isEmpty()) {
+        m_keepCopyAs = uniqueCopyPath(m_path, QDateTime::currentDateTime());
+        m_notice += QStringLiteral(" The list had changed there since this one read it: the file "
+                                   "as it was is kept as %1.")
+                        .arg(QDir::toNativeSeparators(m_keepCopyAs));
+    }
+}
+
+QString SiteFile::whatToDo() const {
+    const QString lock = QDir::toNativeSeparators(lockPath());
+    if (!m_otherComputer.isEmpty()) {
+        return QStringLiteral("If no Orvedale runs on %1 with this list any more (the list was "
+                              "moved here, or the computer renamed), delete the file %2 and make "
+                              "the change again.")
+            .arg(m_otherComputer, lock);
+    }
+    return QStringLiteral("Close the other Orvedale, then make the change again here: this one "
+                          "then takes the list over. (The other's lock is the file %1.)")
+        .arg(lock);
 }
 
 SiteFile::Loaded SiteFile::load(const QDateTime& now) {
     claim();
+    m_takenOverFrom.clear(); // nothing was read before: nothing to tell
     Loaded loaded = read(now);
     if (inUseElsewhere()) {
         const QString inUse =
             QStringLiteral("The site list %1 is in use by another Orvedale (%2). This one shows "
-                           "the list and watches its pages, but saves no change to it, so that "
-                           "neither overwrites what the other adds. Close the other to change "
-                           "the list here.")
-                .arg(QDir::toNativeSeparators(m_path), m_inUseBy);
+                           "the list, but neither watches its pages nor saves a change to it, so "
+                           "that the two neither alert twice nor overwrite what the other adds. ")
+                .arg(QDir::toNativeSeparators(m_path), m_inUseBy) +
+            (m_otherComputer.isEmpty()
+                 ? QStringLiteral("Close the other Orvedale: this one then takes the list over at "
+                                  "its next change, or when it is turned On.")
+                 : whatToDo());
         loaded.message =
             loaded.message.isEmpty() ? inUse : loaded.message + QStringLiteral("\r\n\r\n") + inUse;
     }
@@ -158,6 +223,7 @@ SiteFile::Loaded SiteFile::read(const QDateTime& now) {
     case FileRead::Outcome::Failed:
         return {{}, QStringLiteral("%1: %2").arg(shownPath, read.reason)};
     }
+    m_knownBytes = read.bytes;
     DecodedSiteFile decoded = decodeSiteFile(read.bytes);
     if (decoded.error.isEmpty()) {
         return {std::move(decoded.items), {}};
@@ -189,9 +255,12 @@ std::optional<QString> SiteFile::save(const QVector<SiteItem>& items) {
     claim();
     if (inUseElsewhere()) {
         return QStringLiteral("The site list was not saved: %1 is in use by another Orvedale "
-                              "(%2), whose changes a save from here would overwrite. Close the "
-                              "other to change the list here.")
-            .arg(shownPath, m_inUseBy);
+                              "(%2), whose changes a save from here would overwrite. ")
+                   .arg(shownPath, m_inUseBy) +
+               whatToDo();
+    }
+    if (!m_takenOverFrom.isEmpty()) {
+        noteTakeOver();
     }
     if (const std::optional<FileRead> unsafe = unsafeToReplace(m_path, kMaxSiteFileBytes)) {
         return refusal(*unsafe) +
@@ -209,11 +278,12 @@ std::optional<QString> SiteFile::save(const QVector<SiteItem>& items) {
     }
     m_keepCopyAs.clear();
 
-    if (const std::optional<QString> failure =
-            replaceFileWhole(m_path, encodeSiteFile(items), m_syncFolder)) {
+    QByteArray bytes = encodeSiteFile(items);
+    if (const std::optional<QString> failure = replaceFileWhole(m_path, bytes, m_syncFolder)) {
         return QStringLiteral("The site list could not be saved to %1: %2")
             .arg(shownPath, *failure);
     }
+    m_knownBytes = std::move(bytes);
     return std::nullopt;
 }
 

@@ -52,8 +52,29 @@ public:
     std::optional<QString> save(const QVector<SiteItem>& items);
 
     QString path() const { return m_path; }
+    QString lockPath() const { return m_path + QStringLiteral(".lock"); }
     // Another run of Orvedale holds the list: this one reads it and saves nothing to it.
     bool inUseElsewhere() const { return !m_inUseBy.isEmpty(); }
+    // Tries again to hold the list, which a run that has ended since leaves free; true when held.
+    bool holdList();
+    // The computer named by the lock of another run, when it is not this one: whether that run
+    // still runs cannot be known from here.
+    const QString& otherComputer() const { return m_otherComputer; }
+    // Takes over the lock of a run on another computer, once the user has said it has ended.
+    bool takeOverFromOtherComputer();
+    // The run named by the lock, while another holds it, and what the user can do about it.
+    const QString& heldBy() const { return m_inUseBy; }
+    QString whatToDo() const;
+    // The lock was taken over since the list was read or saved here.
+    bool takenOver() const { return !m_takenOverFrom.isEmpty(); }
+    // `items` are the list as this run last read or wrote it.
+    bool unchangedHere(const QVector<SiteItem>& items) const {
+        return encodeSiteFile(items) == m_knownBytes;
+    }
+    // What a save that took the list over has to say, once; empty otherwise.
+    QString takeNotice();
+    // Lets another run hold the list, at the end of this one.
+    void release();
 
     // data.txt in the program's folder, or in the user's data folder when that cannot be written.
     static QString locate(const QString& programFolder);
@@ -61,11 +82,16 @@ public:
 private:
     QString refusal(const FileRead& unsafe) const;
     void claim();
+    void noteTakeOver();
     Loaded read(const QDateTime& now);
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock; // beside the file: one run at a time writes it
     QString m_inUseBy;                 // the run that holds it, when another does
+    QString m_otherComputer;
+    QString m_takenOverFrom; // set when the lock was taken over, until the next save
+    QString m_notice;
+    QByteArray m_knownBytes; // the file as this run last read or wrote it
     FolderSync m_syncFolder;
     QString m_keepCopyAs; // set when lines were left unread: copied here before the next save
 };

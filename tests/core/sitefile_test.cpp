@@ -149,6 +149,91 @@ TEST_F(SiteFileOnDisk, ASecondRunOnTheSameListReadsItButSavesNothing) {
     EXPECT_FALSE(third.save({}).has_value());
 }
 
+TEST_F(SiteFileOnDisk, ARunThatFoundTheListInUseTakesItOverAtItsNextSaveOnceTheOtherHasEnded) {
+    writeAll(path(), encodeSiteFile({{kEntry, true}}));
+    auto first = std::make_unique<SiteFile>(path());
+    first->load(kNow);
+    SiteFile second(path());
+    second.load(kNow);
+    ASSERT_TRUE(second.inUseElsewhere());
+    const QVector<SiteItem> firstList = {{kEntry, true}, {QStringLiteral("first's"), true}};
+    ASSERT_FALSE(first->save(firstList).has_value());
+    const QVector<SiteItem> secondList = {{kEntry, true}, {QStringLiteral("second's"), true}};
+    const std::optional<QString> refused = second.save(secondList);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->contains(path() + QStringLiteral(".lock"))) << refused->toStdString();
+    EXPECT_TRUE(second.takeNotice().isEmpty());
+
+    first.reset(); // ended, however: its lock names a process that is gone
+    ASSERT_FALSE(second.save(secondList).has_value());
+    EXPECT_FALSE(second.inUseElsewhere());
+    EXPECT_EQ(decodeSiteFile(readAll(path())).items, secondList);
+    // What the first saved after the second read the list is kept, and the notice says where.
+    const QString notice = second.takeNotice();
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("This Orvedale now keeps the site list ")))
+        << notice.toStdString();
+    const QStringList copies = QDir(dir.path()).entryList({QStringLiteral("data.txt.*.bak")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(decodeSiteFile(readAll(dir.filePath(copies.first()))).items, firstList);
+    EXPECT_TRUE(notice.contains(copies.first())) << notice.toStdString();
+    EXPECT_TRUE(second.takeNotice().isEmpty()); // told once
+    // A third run now finds the list held.
+    SiteFile third(path());
+    third.load(kNow);
+    EXPECT_TRUE(third.inUseElsewhere());
+}
+
+TEST_F(SiteFileOnDisk, ATakeOverOfAnUnchangedListKeepsNoCopy) {
+    writeAll(path(), encodeSiteFile({{kEntry, true}}));
+    auto first = std::make_unique<SiteFile>(path());
+    first->load(kNow);
+    SiteFile second(path());
+    const QVector<SiteItem> loaded = second.load(kNow).items;
+    EXPECT_FALSE(second.holdList());
+    first.reset();
+    EXPECT_TRUE(second.holdList());
+    EXPECT_TRUE(second.takenOver());
+    EXPECT_TRUE(second.unchangedHere(loaded));
+    ASSERT_FALSE(second.save(loaded).has_value());
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.bak")}).isEmpty());
+    EXPECT_FALSE(second.takenOver());
+}
+
+TEST_F(SiteFileOnDisk, ALockOfAnotherComputerIsNamedAndTakenOverOnlyWhenAsked) {
+    writeAll(path(), encodeSiteFile({{kEntry, true}}));
+    // As a run on another computer leaves it: its process number means nothing here.
+    writeAll(path() + QStringLiteral(".lock"), "4242\nLumivar\nother-host\n");
+    SiteFile file(path());
+    const SiteFile::Loaded loaded = file.load(kNow);
+    EXPECT_TRUE(file.inUseElsewhere());
+    EXPECT_EQ(file.otherComputer(), QStringLiteral("other-host"));
+    EXPECT_TRUE(loaded.message.contains(QStringLiteral("process 4242 on other-host")))
+        << loaded.message.toStdString();
+    EXPECT_TRUE(loaded.message.contains(path() + QStringLiteral(".lock")));
+    const std::optional<QString> refused = file.save({});
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(
+        refused->contains(QStringLiteral("delete the file ") + path() + QStringLiteral(".lock")))
+        << refused->toStdString();
+    EXPECT_FALSE(file.holdList()); // however often tried
+
+    ASSERT_TRUE(file.takeOverFromOtherComputer());
+    EXPECT_FALSE(file.save({}).has_value());
+    EXPECT_TRUE(file.otherComputer().isEmpty());
+    EXPECT_FALSE(file.takeNotice().isEmpty());
+}
+
+TEST_F(SiteFileOnDisk, AReleasedListIsFreeForTheNextRun) {
+    writeAll(path(), encodeSiteFile({{kEntry, true}}));
+    SiteFile first(path());
+    first.load(kNow);
+    first.release();
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
+    SiteFile second(path());
+    second.load(kNow);
+    EXPECT_FALSE(second.inUseElsewhere());
+}
+
 TEST_F(SiteFileOnDisk, AFailedSaveIsReportedAndKeepsTheOldFile) {
     writeAll(path(), "True\told\n\r\n");
     // A folder where the new file's temporary sibling would go makes the write fail.
