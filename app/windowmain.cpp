@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/settingsstore.h"
 #include "core/start/commandline.h"
+#include "gui/endsignals.h"
 #include "gui/mainwindow.h"
 #include "gui/producticon.h"
 #include "gui/singleinstance.h"
@@ -47,6 +48,8 @@ extern "C" Q_DECL_EXPORT int orvedaleWindowMain(int argc, char** argv) {
     instance.serve([&window](const LaterStart& start) {
         return window.answerLaterStart(start.bringForward, start.monitor);
     });
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::received, &window, &MainWindow::endProgram);
     window.showAtStart(commandLine.minimized(), commandLine.monitor());
     return app.exec();
 }

@@ -12,7 +12,8 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
     virtual void openInBrowser(const QString& address) = 0;
-    // Ends the program at once: no close handlers run.
+    // Ends the program within seconds: in order (the windows closed, the engine's profile
+    // written, the history closed) unless a pass waits beneath, then at once.
     virtual void exitNow() = 0;
     // The file the user picks to save to; empty when they cancel.
     virtual QString chooseSaveFile(QWidget* parent, const QString& title,

@@ -120,7 +120,7 @@ void MainMenuPanel::onExitClicked() {
             QStringLiteral("Are you sure you want to Exit?  The software must be running if you "
                            "want to be notified of a page change!"),
             QString())) {
-        m_desktop.exitNow();
+        Q_EMIT exitConfirmed();
     }
 }
 

@@ -45,6 +45,7 @@ Q_SIGNALS:
     void monitoringSwitched(bool on);
     void showSiteClicked();
     void minimizeToTrayClicked();
+    void exitConfirmed();
 
 private:
     void connectHandlers();

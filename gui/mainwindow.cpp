@@ -94,6 +94,7 @@ void MainWindow::connectHandlers() {
     connect(m_mainMenu, &MainMenuPanel::showSiteClicked, this, &MainWindow::onShowSiteClicked);
     connect(m_mainMenu, &MainMenuPanel::minimizeToTrayClicked, this,
             &MainWindow::onMinimizeToTrayClicked);
+    connect(m_mainMenu, &MainMenuPanel::exitConfirmed, this, &MainWindow::endProgram);
     connect(m_mainMenu, &MainMenuPanel::monitoringSwitched, this, [this](bool on) {
         if (on) {
             if (!holdSiteList()) {
@@ -185,6 +186,13 @@ void MainWindow::saveSiteFile() {
         startKeepingPages(false);
         showMessage(notice);
     }
+}
+
+void MainWindow::endProgram() {
+    m_cycle->stop();
+    // Let go first: the next run, here or on another computer, takes the list without asking.
+    m_siteFile.release();
+    m_services.desktop.exitNow();
 }
 
 // Only the run that holds the list watches its pages, so that no change alerts twice. One that

@@ -123,6 +123,8 @@ public:
     bool answerLaterStart(bool bringForward, bool monitoring);
     // As the On button does, with its messages.
     void switchMonitoringOn();
+    // Exit confirmed, or the session ending: the list let go, then the program ended.
+    void endProgram();
 
     // Shows an entry's options to edit; the edited ones, or none when nothing is to change.
     using PageOptionsAsk = std::function<std::optional<SiteOptions>(const WatchedPage&)>;

@@ -7,9 +7,12 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace orvedale {
 
@@ -18,7 +21,17 @@ void SystemDesktop::openInBrowser(const QString& address) {
 }
 
 void SystemDesktop::exitNow() {
-    std::_Exit(0);
+    // A pass waiting beneath would first have to run out, its waits cut short.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        std::_Exit(0);
+    }
+    // Whatever would hang while ending is cut short.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::_Exit(0);
+    }).detach();
+    // Not quit(): that asks the windows to close, and the main window refuses.
+    QCoreApplication::exit(0);
 }
 
 QString SystemDesktop::chooseSaveFile(QWidget* parent, const QString& title,

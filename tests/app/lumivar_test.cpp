@@ -350,6 +350,23 @@ TEST_F(OneLumivarAtATime, AProcessThatCrashedNeverBlocksTheNextStart) {
     EXPECT_EQ(second.out, s("Orvedale is already running: its window was brought forward.\n"));
 }
 
+TEST_F(OneLumivarAtATime, TheSessionsEndEndsItInOrderAndLetsTheListGo) {
+    startFirst({});
+    const QString lock = QFileInfo(program).path() + s("/data.txt.lock");
+    // It answers later starts a moment before its window has taken the list.
+    const QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(lock)) {
+        ASSERT_FALSE(deadline.hasExpired());
+        QThread::msleep(20);
+    }
+    first->terminate(); // SIGTERM, as the session's end sends it
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    EXPECT_FALSE(QFileInfo::exists(socketPathIn(user.path("runtime"))));
+}
+
 // The running one is this test's window, so that its state can be seen.
 class LaterStartOfLumivar : public WindowTest {
 protected:

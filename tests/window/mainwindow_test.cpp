@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,10 +87,13 @@ TEST_F(MainWindowBehaviour, CloseIsRefusedAndTheExitButtonAlternates) {
 TEST_F(MainWindowBehaviour, ExitAsksAndEndsOnlyOnYes) {
     messages.shown.clear();
     messages.answers = {false, true};
+    const QString lock = siteFilePath() + s(".lock");
     control<QPushButton>("Command8")->click();
     EXPECT_EQ(desktop.exits, 0);
+    EXPECT_TRUE(QFile::exists(lock));
     control<QPushButton>("Command8")->click();
     EXPECT_EQ(desktop.exits, 1);
+    EXPECT_FALSE(QFile::exists(lock)); // the next run, wherever it runs, takes the list at once
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_TRUE(messages.shown[0].question);
     EXPECT_EQ(messages.shown[0].title, QString());

@@ -1,7 +1,9 @@
+#include "core/sites/sitefile.h"
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -316,4 +318,40 @@ TEST_F(Monitoring, AnEntryThatCannotBeLoadedHaltsMonitoringWithTheStatementNumbe
     EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
     clock.advanceSeconds(60);
     EXPECT_EQ(messages.shown.size(), 3u);
+}
+
+// Two runs on one list: only the one that holds it reads pages, so no change alerts twice.
+TEST_F(Monitoring, ARunThatDoesNotHoldTheListDoesNotWatchUntilTheOtherHasEnded) {
+    writeSites({{s("http://a.test/"), true}});
+    auto other = std::make_unique<SiteFile>(siteFilePath());
+    other->load(clock.now());
+    writeSettings({{s("TextWhen"), s("420")}, {s("c2"), s("0")}});
+    startWindow();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(s("neither watches its pages")));
+    messages.shown.clear();
+
+    switchOn();
+    EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(s("This Orvedale does not watch the pages")))
+        << messages.shown[0].text.toStdString();
+    clock.advanceSeconds(500);
+    EXPECT_TRUE(fetcher.calls.empty());
+
+    // The other ends, having added an entry meanwhile: this run takes the list over as the
+    // other left it, and watches it.
+    SiteOptions added;
+    added.url = s("http://b.test/");
+    ASSERT_FALSE(
+        other->save({{window->sites().at(0).item().text, true}, {encodeSiteEntry(added), true}}));
+    other.reset();
+    messages.shown.clear();
+    switchOn();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
+    EXPECT_EQ(window->sites().count(), 2);
+    clock.advanceSeconds(419);
+    clock.advanceSeconds(3);
+    EXPECT_EQ(fetcher.urls(), (QStringList{s("http://a.test/"), s("http://b.test/")}));
+    EXPECT_TRUE(QFile::exists(siteFilePath() + s(".lock")));
 }
