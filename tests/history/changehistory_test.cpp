@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 
 #include <sys/stat.h>
@@ -63,6 +65,24 @@ QString noise(int chars, quint32 seed) {
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The type and rights of what the path itself names; 0 when there is nothing.
+mode_t ownMode(const QString& path) {
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
+}
+
+// Every name under the folder, links not followed.
+QStringList everyEntry(const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        names << it.next();
+    }
+    names.sort();
+    return names;
 }
 
 // A history file written with plain SQL, as an earlier Orvedale left it.
@@ -240,6 +260,65 @@ TEST(ChangeHistory, TheFileIsTheOwnersAlone) {
     QSqlQuery mode(history.database());
     ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
     EXPECT_EQ(mode.value(0).toString(), QStringLiteral("wal"));
+
+    // A file that was there before is used with the rights it has.
+    const QString shared = dir.filePath(QStringLiteral("shared.sqlite"));
+    QFile file(shared);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QFileDevice::Permissions rights =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(file.setPermissions(rights));
+    file.close();
+    ChangeHistory sharedHistory(shared);
+    ASSERT_TRUE(sharedHistory.record(change(QStringLiteral("http://127.0.0.1/a"), 1)));
+    EXPECT_EQ(ownMode(shared) & 0777, 0640u);
+}
+
+TEST(ChangeHistory, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
+    const auto folder = [](const QString& path) { return QDir().mkdir(path); };
+    const auto fifo = [](const QString& path) {
+        return mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    };
+    const auto file = [](const QString& path) {
+        QFile made(path);
+        return made.open(QIODevice::WriteOnly);
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        bool linked; // history.sqlite is a link to what was made
+        const char* kind;
+    } cases[] = {
+        {"a folder", folder, false, "a folder"},
+        {"a named pipe", fifo, false, "a named pipe"},
+        {"a link to a named pipe", fifo, true, "a symbolic link"},
+        {"a link to a regular file", file, true, "a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+        const QString target = c.linked ? dir.filePath(QStringLiteral("elsewhere/target")) : path;
+        ASSERT_TRUE(c.make(target));
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        const mode_t pathMode = ownMode(path);
+        const mode_t targetMode = ownMode(target);
+        const QStringList entries = everyEntry(dir.path());
+
+        ChangeHistory history(path);
+        EXPECT_FALSE(history.record(change(QStringLiteral("http://127.0.0.1/a"), 1)));
+        EXPECT_TRUE(history.problem().contains(
+            QStringLiteral("cannot be opened: it is %1, not a regular file; it is left as it is")
+                .arg(QLatin1String(c.kind))))
+            << history.problem().toStdString();
+        EXPECT_FALSE(history.database().isValid());
+        EXPECT_EQ(ownMode(path), pathMode);
+        EXPECT_EQ(ownMode(target), targetMode);
+        EXPECT_EQ(everyEntry(dir.path()), entries);
+    }
 }
 
 TEST(ChangeHistory, FilesThatCannotBeUsedAreKeptAsTheyAre) {
