@@ -248,31 +248,46 @@ bool ChangeHistory::migrate() {
     return run(QStringLiteral("COMMIT"));
 }
 
-template <class Work> bool ChangeHistory::transaction(const QString& what, Work work) {
-    if (!open()) {
-        return false;
-    }
+template <class Work> QSqlError ChangeHistory::runTransaction(Work work) {
     QSqlDatabase db = database();
     if (!db.transaction()) {
-        return fail(what, db.lastError().text());
+        return db.lastError();
     }
     QSqlError error;
-    if (!work(error) || !db.commit()) {
-        if (!error.isValid()) {
-            error = db.lastError();
-        }
-        db.rollback();
-        const int code = primaryCode(error);
-        if (code == kCorrupt || code == kNotADatabase) {
-            close();
-            setAside();
-        }
-        return fail(what, error.text());
+    if (work(error) && db.commit()) {
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA incremental_vacuum"));
+        return {};
     }
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA incremental_vacuum"));
-    m_problem.clear();
-    Q_EMIT recorded();
-    return true;
+    if (!error.isValid()) {
+        error = db.lastError();
+    }
+    db.rollback();
+    return error;
+}
+
+// Damage past the pages that opening reads shows only here: the file is then kept aside and
+// the work done again in a new one, so that what found the damage is not lost.
+template <class Work> bool ChangeHistory::transaction(const QString& what, Work work) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!open()) {
+            return false;
+        }
+        const QSqlError error = runTransaction(work);
+        if (!error.isValid()) {
+            m_problem.clear();
+            Q_EMIT recorded();
+            return true;
+        }
+        const int code = primaryCode(error);
+        if ((code != kCorrupt && code != kNotADatabase) || attempt > 0) {
+            return fail(what, error.text());
+        }
+        close();
+        if (!setAside()) {
+            return false;
+        }
+    }
+    return false;
 }
 
 namespace {

@@ -85,6 +85,11 @@ QStringList everyEntry(const QString& folder) {
     return names;
 }
 
+QStringList& qtMessages() {
+    static QStringList messages;
+    return messages;
+}
+
 // A history file written with plain SQL, as an earlier Orvedale left it.
 class PlainFile {
 public:
@@ -384,6 +389,62 @@ TEST(ChangeHistory, FilesThatCannotBeUsedAreKeptAsTheyAre) {
             EXPECT_EQ(readAll(path), c.content);
         }
     }
+}
+
+TEST(ChangeHistory, TheChangeThatFindsDamagedPagesIsRecordedInANewFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    {
+        ChangeHistory whole(path);
+        for (int n = 1; n <= 20; ++n) {
+            ASSERT_TRUE(whole.record(
+                change(QStringLiteral("http://127.0.0.1/a"), n, noise(5000, quint32(n)))));
+        }
+        QSqlQuery(whole.database()).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    qint64 page = 0;
+    qint64 pages = 0;
+    qint64 pageSize = 0;
+    {
+        PlainFile plain(path);
+        page =
+            plain.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'events'"));
+        pages = plain.exec(QStringLiteral("PRAGMA page_count"));
+        pageSize = plain.exec(QStringLiteral("PRAGMA page_size"));
+    }
+    // The first page (the one opening reads) is whole; the events' page, further in, is not.
+    ASSERT_GT(page, 1);
+    ASSERT_LT(page, pages);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    file.write(QByteArray(int(pageSize), '\xA5'));
+    file.close();
+
+    ChangeHistory history(path);
+    ASSERT_TRUE(history.open()) << history.problem().toStdString();
+    const QByteArray damaged = readAll(path); // as opening left it, in write-ahead mode
+    qtMessages().clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            qtMessages() << message;
+        });
+    const ChangeRecord finder = change(QStringLiteral("http://127.0.0.1/b"), 21);
+    const bool recorded = history.record(finder);
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(recorded) << history.problem().toStdString();
+    EXPECT_TRUE(history.problem().isEmpty());
+    EXPECT_EQ(qtMessages(), QStringList());
+    EXPECT_TRUE(history.keptAside().startsWith(path + QStringLiteral(".unreadable-")));
+    EXPECT_EQ(readAll(history.keptAside()), damaged);
+    const QList<qint64> ids = eventIds(history);
+    ASSERT_EQ(ids.size(), 1);
+    const std::optional<StoredRecord> stored = history.load(ids[0]);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->entry.url, finder.entry.url);
+    EXPECT_EQ(stored->read, finder.read);
+    EXPECT_EQ(stored->summary, finder.summary);
 }
 
 TEST(ChangeHistory, AFolderThatCannotBeWrittenStopsOnlyTheRecording) {
