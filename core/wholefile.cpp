@@ -31,6 +31,9 @@ QString fileKind(mode_t mode) {
     if (S_ISSOCK(mode)) {
         return QStringLiteral("a socket");
     }
+    if (S_ISLNK(mode)) {
+        return QStringLiteral("a symbolic link");
+    }
     return QStringLiteral("a special file");
 }
 
@@ -141,6 +144,14 @@ std::optional<FileRead> unsafeToReplace(const QString& path, qint64 maxBytes) {
         return FileRead{FileRead::Outcome::TooLarge, {}, {}};
     }
     return std::nullopt;
+}
+
+std::optional<QString> notRegularFileKind(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return fileKind(status.st_mode);
 }
 
 } // namespace orvedale

@@ -37,4 +37,9 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes);
 // kind as the reason), or holds more than `maxBytes` (TooLarge). Nothing when it may.
 std::optional<FileRead> unsafeToReplace(const QString& path, qint64 maxBytes);
 
+// What `path` itself is when it is there and is not a regular file: "a folder", "a named
+// pipe", "a symbolic link"…; a link is not followed. Nothing for a regular file, or when
+// nothing can be seen there.
+std::optional<QString> notRegularFileKind(const QString& path);
+
 } // namespace orvedale

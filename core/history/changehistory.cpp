@@ -3,6 +3,7 @@
 #include "core/datetimetext.h"
 #include "core/history/entryoptions.h"
 #include "core/history/historyschema.h"
+#include "core/wholefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -97,7 +98,9 @@ bool ChangeHistory::fail(const QString& what, const QString& reason) {
     return false;
 }
 
-// The owner's alone: the log and index files SQLite makes take the same rights.
+// Only a regular file is opened: SQLite would follow a link, and make its log beside the
+// link's target. A file made here is the owner's alone, and the log and index files SQLite
+// makes take the same rights; a file already there keeps its own.
 bool ChangeHistory::prepareFile() {
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath())) {
@@ -105,15 +108,18 @@ bool ChangeHistory::prepareFile() {
                     QStringLiteral("the folder %1 cannot be made")
                         .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
-    QFile file(m_path);
-    if (!info.exists()) {
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            return fail(QStringLiteral("be opened"), file.errorString());
-        }
+    if (const std::optional<QString> kind = notRegularFileKind(m_path)) {
+        return fail(QStringLiteral("be opened"),
+                    QStringLiteral("it is %1, not a regular file; it is left as it is").arg(*kind));
+    }
+    if (info.exists()) {
         return true;
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        return fail(QStringLiteral("be opened"), file.errorString());
+    }
     return true;
 }
 
@@ -242,31 +248,46 @@ bool ChangeHistory::migrate() {
     return run(QStringLiteral("COMMIT"));
 }
 
-template <class Work> bool ChangeHistory::transaction(const QString& what, Work work) {
-    if (!open()) {
-        return false;
-    }
+template <class Work> QSqlError ChangeHistory::runTransaction(Work work) {
     QSqlDatabase db = database();
     if (!db.transaction()) {
-        return fail(what, db.lastError().text());
+        return db.lastError();
     }
     QSqlError error;
-    if (!work(error) || !db.commit()) {
-        if (!error.isValid()) {
-            error = db.lastError();
-        }
-        db.rollback();
-        const int code = primaryCode(error);
-        if (code == kCorrupt || code == kNotADatabase) {
-            close();
-            setAside();
-        }
-        return fail(what, error.text());
+    if (work(error) && db.commit()) {
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA incremental_vacuum"));
+        return {};
     }
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA incremental_vacuum"));
-    m_problem.clear();
-    Q_EMIT recorded();
-    return true;
+    if (!error.isValid()) {
+        error = db.lastError();
+    }
+    db.rollback();
+    return error;
+}
+
+// Damage past the pages that opening reads shows only here: the file is then kept aside and
+// the work done again in a new one, so that what found the damage is not lost.
+template <class Work> bool ChangeHistory::transaction(const QString& what, Work work) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!open()) {
+            return false;
+        }
+        const QSqlError error = runTransaction(work);
+        if (!error.isValid()) {
+            m_problem.clear();
+            Q_EMIT recorded();
+            return true;
+        }
+        const int code = primaryCode(error);
+        if ((code != kCorrupt && code != kNotADatabase) || attempt > 0) {
+            return fail(what, error.text());
+        }
+        close();
+        if (!setAside()) {
+            return false;
+        }
+    }
+    return false;
 }
 
 namespace {

@@ -148,6 +148,8 @@ private:
     bool recordNote(const QString& what, int kind, const SiteOptions& entry, const QDateTime& at,
                     const QString& summary);
     template <class Work> bool transaction(const QString& what, Work work);
+    // The error that stopped the work, rolled back; none when it was committed.
+    template <class Work> QSqlError runTransaction(Work work);
 
     QString m_path;
     QString m_connection;

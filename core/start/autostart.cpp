@@ -51,9 +51,9 @@ std::optional<QString> unstartableCharacter(const QString& program) {
                     QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
         }
     }
-    // A field code may not stand inside a quoted argument: launchers differ on what it means.
-    if (program.contains(QLatin1Char('%')) && mustBeQuoted(program)) {
-        return QStringLiteral("\"%\" together with a character that must be quoted");
+    // GLib looks for the program before it turns "%%" back into "%", so finds no such file.
+    if (program.contains(QLatin1Char('%'))) {
+        return QStringLiteral("\"%\"");
     }
     return std::nullopt;
 }

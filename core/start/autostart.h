@@ -22,7 +22,7 @@ QString desktopExecArgument(const QString& argument);
 QString autostartEntryText(const QString& program);
 
 // What in the program's path no desktop entry can carry so that every launcher starts exactly
-// that path (a control character, or % inside a quoted argument); nothing when all can be.
+// that path (a control character, or %); nothing when all can be.
 std::optional<QString> unstartableCharacter(const QString& program);
 
 struct AutostartChange {

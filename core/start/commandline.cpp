@@ -9,23 +9,35 @@ namespace {
 
 constexpr int kMostHistory = 1'000'000;
 
-// The parser has no optional values: "--history=N" is taken as "--history N".
+bool looksNegative(const QString& value) {
+    return value.size() > 1 && value[0] == QLatin1Char('-') && value[1].isDigit();
+}
+
+// The parser has no optional values: "--history=N" is taken as "--history N". The parser would
+// take a negative N for options ("-1" as -1), so it is given after "--", as the value it is.
 QStringList withHistorySplit(const QStringList& arguments) {
-    const QString prefix = QStringLiteral("--history=");
+    const QString name = QStringLiteral("--history");
+    const QString prefix = name + QLatin1Char('=');
     QStringList split;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
+    QStringList negatives;
+    qsizetype i = 0;
+    for (; i < arguments.size() && arguments[i] != QLatin1String("--"); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QLatin1String("--")) {
-            split += arguments.mid(i);
-            break;
-        }
-        if (i > 0 && argument.startsWith(prefix)) {
-            split << QStringLiteral("--history") << argument.mid(prefix.size());
-        } else {
-            split << argument;
+        const QStringList pieces = i > 0 && argument.startsWith(prefix)
+                                       ? QStringList{name, argument.mid(prefix.size())}
+                                       : QStringList{argument};
+        for (const QString& piece : pieces) {
+            if (split.size() > 1 && split.constLast() == name && looksNegative(piece)) {
+                negatives << piece;
+            } else {
+                split << piece;
+            }
         }
     }
-    return split;
+    if (i < arguments.size() || !negatives.isEmpty()) {
+        split << QStringLiteral("--");
+    }
+    return split + negatives + arguments.mid(i + 1);
 }
 
 std::optional<int> countOfChanges(const QStringList& values) {

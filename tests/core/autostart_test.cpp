@@ -41,6 +41,21 @@ TEST(AutostartProgram, IsLumivarOnlyWhenThatCommandIsThisProgram) {
     EXPECT_EQ(autostartProgram(program, QString()), program);
 }
 
+TEST(AutostartProgram, APathThatNoEntryCanStartIsStartedThroughItsLink) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(s("100%")));
+    const QString program = dir.filePath(s("100%/Lumivar"));
+    QFile(program).open(QIODevice::WriteOnly);
+    const QString link = dir.filePath(s("lumivar"));
+    ASSERT_TRUE(QFile::link(program, link));
+    const QString entry = dir.filePath(s("autostart/example.orvedale.Lumivar.desktop"));
+
+    EXPECT_FALSE(switchAutostart(true, entry, autostartProgram(program, QString())).done);
+    const AutostartChange on = switchAutostart(true, entry, autostartProgram(program, link));
+    EXPECT_TRUE(on.done) << on.report.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(readAll(entry)).contains(s("\nExec=lumivar --minimized")));
+}
+
 TEST(SwitchAutostart, WritesTheEntryMakingItsFolderAndRemovesIt) {
     QTemporaryDir dir;
     const QString entry = dir.filePath(s("autostart/example.orvedale.Lumivar.desktop"));
@@ -107,12 +122,13 @@ TEST(SwitchAutostart, AnEntryIsWrittenOnlyWhenItStartsExactlyThisProgram) {
         const char* refusal; // what the report names; none: written
     } cases[] = {
         {"/opt/My Apps/Lumivar", nullptr},
-        {"/opt/100%/Lumivar", nullptr},
         {"/opt/it's \"odd\" $HOME `x` \\ (1)/Lumivar", nullptr},
         {"/opt/line\nbreak/Lumivar", "holds a line break"},
         {"/opt/tab\there/Lumivar", "holds a TAB"},
         {"/opt/bell\x07/Lumivar", "holds the control character U+0007"},
-        {"/opt/100% sure/Lumivar", "holds \"%\" together with a character that must be quoted"},
+        {"/opt/100%/Lumivar", "holds \"%\", which"},
+        {"/home/ann/pct%dir/Lumivar", "holds \"%\", which"},
+        {"/opt/100% sure/Lumivar", "holds \"%\", which"},
     };
     const bool validator = !QStandardPaths::findExecutable(s("desktop-file-validate")).isEmpty();
     for (const auto& c : cases) {

@@ -116,6 +116,19 @@ TEST(LumivarCommandLineParse, GivesTheActionAndOptions) {
          false,
          false,
          "--history takes a number of changes from 1 to 1000000, not '5', '6'."},
+        {{s("--history"), s("-1"), s("--monitor")},
+         Action::Refuse,
+         false,
+         false,
+         false,
+         "--history takes a number of changes from 1 to 1000000, not '-1'."},
+        {{s("--history=-1"), s("--"), s("x")},
+         Action::Refuse,
+         false,
+         false,
+         false,
+         "--history takes a number of changes from 1 to 1000000, not '-1', 'x'."},
+        {{s("--monitor"), s("-1")}, Action::Refuse, false, false, false, "Unknown option '1'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -131,7 +144,8 @@ TEST(LumivarCommandLineParse, GivesTheActionAndOptions) {
 }
 
 TEST(LumivarCommandLineParse, HistoryRefusesAllButAWholeNumberFrom1To1000000) {
-    for (const char* value : {"x", "0", "1000001", "99999999999", "+5", " 5", "2.5", "", "5x"}) {
+    for (const char* value : {"x", "abc", "0", "-1", "-5", "-0", "-2.5", "1000001", "99999999999",
+                              "+5", " 5", "2.5", "", "5x"}) {
         for (const QStringList& arguments :
              {QStringList{s("--history"), s(value)}, QStringList{s("--history=") + s(value)}}) {
             SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 
 #include <sys/stat.h>
@@ -63,6 +65,29 @@ QString noise(int chars, quint32 seed) {
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The type and rights of what the path itself names; 0 when there is nothing.
+mode_t ownMode(const QString& path) {
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
+}
+
+// Every name under the folder, links not followed.
+QStringList everyEntry(const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        names << it.next();
+    }
+    names.sort();
+    return names;
+}
+
+QStringList& qtMessages() {
+    static QStringList messages;
+    return messages;
 }
 
 // A history file written with plain SQL, as an earlier Orvedale left it.
@@ -240,6 +265,65 @@ TEST(ChangeHistory, TheFileIsTheOwnersAlone) {
     QSqlQuery mode(history.database());
     ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
     EXPECT_EQ(mode.value(0).toString(), QStringLiteral("wal"));
+
+    // A file that was there before is used with the rights it has.
+    const QString shared = dir.filePath(QStringLiteral("shared.sqlite"));
+    QFile file(shared);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QFileDevice::Permissions rights =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(file.setPermissions(rights));
+    file.close();
+    ChangeHistory sharedHistory(shared);
+    ASSERT_TRUE(sharedHistory.record(change(QStringLiteral("http://127.0.0.1/a"), 1)));
+    EXPECT_EQ(ownMode(shared) & 0777, 0640u);
+}
+
+TEST(ChangeHistory, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
+    const auto folder = [](const QString& path) { return QDir().mkdir(path); };
+    const auto fifo = [](const QString& path) {
+        return mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    };
+    const auto file = [](const QString& path) {
+        QFile made(path);
+        return made.open(QIODevice::WriteOnly);
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        bool linked; // history.sqlite is a link to what was made
+        const char* kind;
+    } cases[] = {
+        {"a folder", folder, false, "a folder"},
+        {"a named pipe", fifo, false, "a named pipe"},
+        {"a link to a named pipe", fifo, true, "a symbolic link"},
+        {"a link to a regular file", file, true, "a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+        const QString target = c.linked ? dir.filePath(QStringLiteral("elsewhere/target")) : path;
+        ASSERT_TRUE(c.make(target));
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        const mode_t pathMode = ownMode(path);
+        const mode_t targetMode = ownMode(target);
+        const QStringList entries = everyEntry(dir.path());
+
+        ChangeHistory history(path);
+        EXPECT_FALSE(history.record(change(QStringLiteral("http://127.0.0.1/a"), 1)));
+        EXPECT_TRUE(history.problem().contains(
+            QStringLiteral("cannot be opened: it is %1, not a regular file; it is left as it is")
+                .arg(QLatin1String(c.kind))))
+            << history.problem().toStdString();
+        EXPECT_FALSE(history.database().isValid());
+        EXPECT_EQ(ownMode(path), pathMode);
+        EXPECT_EQ(ownMode(target), targetMode);
+        EXPECT_EQ(everyEntry(dir.path()), entries);
+    }
 }
 
 TEST(ChangeHistory, FilesThatCannotBeUsedAreKeptAsTheyAre) {
@@ -305,6 +389,62 @@ TEST(ChangeHistory, FilesThatCannotBeUsedAreKeptAsTheyAre) {
             EXPECT_EQ(readAll(path), c.content);
         }
     }
+}
+
+TEST(ChangeHistory, TheChangeThatFindsDamagedPagesIsRecordedInANewFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    {
+        ChangeHistory whole(path);
+        for (int n = 1; n <= 20; ++n) {
+            ASSERT_TRUE(whole.record(
+                change(QStringLiteral("http://127.0.0.1/a"), n, noise(5000, quint32(n)))));
+        }
+        QSqlQuery(whole.database()).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    qint64 page = 0;
+    qint64 pages = 0;
+    qint64 pageSize = 0;
+    {
+        PlainFile plain(path);
+        page =
+            plain.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'events'"));
+        pages = plain.exec(QStringLiteral("PRAGMA page_count"));
+        pageSize = plain.exec(QStringLiteral("PRAGMA page_size"));
+    }
+    // The first page (the one opening reads) is whole; the events' page, further in, is not.
+    ASSERT_GT(page, 1);
+    ASSERT_LT(page, pages);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    file.write(QByteArray(int(pageSize), '\xA5'));
+    file.close();
+
+    ChangeHistory history(path);
+    ASSERT_TRUE(history.open()) << history.problem().toStdString();
+    const QByteArray damaged = readAll(path); // as opening left it, in write-ahead mode
+    qtMessages().clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            qtMessages() << message;
+        });
+    const ChangeRecord finder = change(QStringLiteral("http://127.0.0.1/b"), 21);
+    const bool recorded = history.record(finder);
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(recorded) << history.problem().toStdString();
+    EXPECT_TRUE(history.problem().isEmpty());
+    EXPECT_EQ(qtMessages(), QStringList());
+    EXPECT_TRUE(history.keptAside().startsWith(path + QStringLiteral(".unreadable-")));
+    EXPECT_EQ(readAll(history.keptAside()), damaged);
+    const QList<qint64> ids = eventIds(history);
+    ASSERT_EQ(ids.size(), 1);
+    const std::optional<StoredRecord> stored = history.load(ids[0]);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->entry.url, finder.entry.url);
+    EXPECT_EQ(stored->read, finder.read);
+    EXPECT_EQ(stored->summary, finder.summary);
 }
 
 TEST(ChangeHistory, AFolderThatCannotBeWrittenStopsOnlyTheRecording) {
