@@ -66,6 +66,7 @@ public:
     PageTextFiles pageTextFiles() const override { return {}; }
     bool isNetworkDown() const override { return false; }
     void setStatus(const QString&) override {}
+    void notify(const QString&) override {}
     void refreshTray() override {}
     bool on = true;
 };
@@ -96,7 +97,7 @@ public:
                 ++longEpisodesEnded;
             }
             page.failedInARow = 0;
-            return {text, false, false, {}};
+            return {text, false, false, {}, {}};
         } catch (const RuntimeError&) {
             if (++page.failedInARow == Unreadable::kPassesBeforeTelling) {
                 ++longEpisodes;

@@ -102,7 +102,7 @@ void MainWindow::connectHandlers() {
                 showMessage(notWatchingReason());
                 return;
             }
-            m_cycle->start();
+            m_cycle->start(m_startingUnattended);
         } else {
             m_cycle->stop();
         }
@@ -350,6 +350,10 @@ bool MainWindow::isNetworkDown() const {
 
 void MainWindow::setStatus(const QString& text) {
     m_mainMenu->setStatus(text);
+}
+
+void MainWindow::notify(const QString& text) {
+    m_services.notifier.notify(QLatin1String(publisher::kProductName), text);
 }
 
 } // namespace orvedale

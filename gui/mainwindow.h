@@ -92,6 +92,7 @@ public:
     AlertOptions alertOptions() const override;
     bool isNetworkDown() const override;
     void setStatus(const QString& text) override;
+    void notify(const QString& text) override;
 
     // AlertHost, AlertWindowHost
     PageTextFiles pageTextFiles() const override;
@@ -208,6 +209,7 @@ private:
     bool m_sendingTestMail = false; // its failure is shown before "Test Complete!"
     bool m_enginePrepared = false;  // asked for once, after the first show
     AlertSequence m_alertSequence;
+    bool m_startingUnattended = false; // On switched by a start, not by a click
     std::unique_ptr<MonitorCycle> m_cycle;
     CaretBlinkLimit m_caretBlink;
     static constexpr int kTrayWaitSeconds = 30;

@@ -3,6 +3,7 @@
 
 #include "gui/mainmenupanel.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace orvedale {
@@ -36,6 +37,7 @@ void MainWindow::switchMonitoringOn() {
         setStatus(notWatchingReason());
         return;
     }
+    const QScopedValueRollback<bool> unattended(m_startingUnattended, true);
     m_mainMenu->clickOn();
 }
 

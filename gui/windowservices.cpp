@@ -99,7 +99,7 @@ PageFetcher& WindowServices::fetcher() {
                                       : QStringLiteral("browser mode is not available here");
             });
         m_simpleScan = std::make_unique<SimpleScanFetcher>();
-        m_retrieval = std::make_unique<PageRetrieval>(*m_browserReader, *m_simpleScan, m_messages);
+        m_retrieval = std::make_unique<PageRetrieval>(*m_browserReader, *m_simpleScan);
         m_fetcher = m_retrieval.get();
     }
     return *m_fetcher;

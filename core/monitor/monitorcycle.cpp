@@ -57,19 +57,27 @@ MonitorCycle::MonitorCycle(MonitorHost& host, Clock& clock, MessageBoxes& messag
                      [this] { tick(std::exchange(m_secondsThisWake, 1)); });
 }
 
-void MonitorCycle::start() {
+void MonitorCycle::start(bool unattended) {
     if (!parseWaitNumber(m_host.waitText())) {
         showMessage(QStringLiteral("The number of seconds to wait must be a numeric value"));
         m_host.setWaitText(kDefaultStartWait);
     }
     const std::optional<double> wait = parseWaitNumber(m_host.waitText());
-    if (wait && *wait < 30 &&
-        !m_messages.askYesNo(
-            QStringLiteral("You should not check a site more often then every 30 Seconds, Are you "
-                           "sure you want to check a site this often?"),
-            QString::fromLatin1(publisher::kWebDomain))) {
-        m_host.selectOff();
-        return;
+    if (wait && *wait < 30) {
+        // The user answered it when setting the wait; a start with the session has nobody to
+        // ask, and nothing would be checked until someone came.
+        if (unattended) {
+            m_host.notify(QStringLiteral("Checking every %1 seconds, as the wait is set: more "
+                                         "often than every 30 seconds.")
+                              .arg(trimBlanks(m_host.waitText())));
+        } else if (!m_messages.askYesNo(
+                       QStringLiteral("You should not check a site more often then every 30 "
+                                      "Seconds, Are you sure you want to check a site this "
+                                      "often?"),
+                       QString::fromLatin1(publisher::kWebDomain))) {
+            m_host.selectOff();
+            return;
+        }
     }
     if (m_pages.count() == 0) {
         showMessage(QStringLiteral("You must add atleast one site to monitor"));
@@ -242,9 +250,15 @@ bool MonitorCycle::checkPage(int position, int& statement, bool checkingNow) {
 
     statement = kFetch;
     QString failure;
-    const std::optional<FetchResult> page = fetch(entry, options, failure);
+    std::optional<FetchResult> page = fetch(entry, options, failure);
     if (page && page->endTick) {
-        return false;
+        // Unattended, such a page must not hold up the pages after it behind a box.
+        if (!m_host.alertOptions().keepWatching) {
+            showMessage(page->message);
+            return false;
+        }
+        failure = page->message;
+        page.reset();
     }
     if (page && page->notModified) {
         m_host.setStatus(QStringLiteral(" Last Checked at \r\n  ") + dateTimeText(m_clock.now()) +
@@ -290,7 +304,8 @@ bool MonitorCycle::test(int entry, const SiteOptions& options, const QString& te
                         QString& failure) {
     TestStep step = m_services.changeTest.test(text, entry, *m_pages.page(entry),
                                                m_host.alertOptions().keepWatching);
-    if (step.outcome == TestOutcome::Failed) {
+    if (step.outcome == TestOutcome::Failed ||
+        (step.outcome == TestOutcome::EndTick && m_host.alertOptions().keepWatching)) {
         failure = step.message;
         return true;
     }

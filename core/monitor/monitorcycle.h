@@ -26,6 +26,8 @@ public:
     virtual AlertOptions alertOptions() const = 0;
     virtual bool isNetworkDown() const = 0;
     virtual void setStatus(const QString& text) = 0;
+    // Tells a user who may be away, without a box: a desktop notification.
+    virtual void notify(const QString& text) = 0;
 };
 
 struct SiteCheckServices {
@@ -44,8 +46,10 @@ public:
     MonitorCycle(MonitorHost& host, Clock& clock, MessageBoxes& messages, SiteListModel& pages,
                  SiteCheckServices services);
 
-    void start(); // "On" selected
-    void stop();  // "Off" selected
+    // "On" selected; unattended (by a start of the program, not a click), a short wait is told
+    // in a notification instead of asked about.
+    void start(bool unattended = false);
+    void stop(); // "Off" selected
     // `seconds` of the clock: one a wake while the count is watched, more while it is not.
     void tick(qint64 seconds = 1);
     // Whether anyone can see the count or change the wait (the main window shown). Unwatched,

@@ -1,13 +1,11 @@
 #include "core/monitor/pageretrieval.h"
 
-#include "common/publisher.h"
 #include "core/monitor/simplescanfetcher.h"
 
 namespace orvedale {
 
-PageRetrieval::PageRetrieval(BrowserReader& browser, SimpleScanFetcher& simpleScan,
-                             MessageBoxes& messages)
-    : m_browser(browser), m_simpleScan(simpleScan), m_messages(messages) {}
+PageRetrieval::PageRetrieval(BrowserReader& browser, SimpleScanFetcher& simpleScan)
+    : m_browser(browser), m_simpleScan(simpleScan) {}
 
 namespace {
 
@@ -15,10 +13,12 @@ namespace {
 // minute); no server takes one either.
 constexpr qsizetype kMostAddressChars = 2 * 1024 * 1024;
 
-// After a message of its own, the pass ends.
-FetchResult endOfPass() {
+// A page no read of this kind can judge: the pass ends with the reason, or, keeping watching,
+// the page counts as unread.
+FetchResult endOfPass(const QString& reason) {
     FetchResult ended;
     ended.endTick = true;
+    ended.message = reason;
     return ended;
 }
 
@@ -40,9 +40,8 @@ FetchResult PageRetrieval::fetch(const SiteOptions& site, const PageValidators& 
             return read;
         }
         // An empty text is never tested, so a selector that selects nothing must not pass in
-        // silence: the pass ends here, as for frames.
-        m_messages.showMessage(page.problem, QString::fromLatin1(publisher::kApplicationTitle));
-        return endOfPass();
+        // silence, as frames must not.
+        return endOfPass(page.problem);
     }
     RawRead raw = m_simpleScan.read(site.url, validators);
     FetchResult read;
@@ -54,10 +53,8 @@ FetchResult PageRetrieval::fetch(const SiteOptions& site, const PageValidators& 
     if (raw.text.contains(
             QLatin1String("Viewing this page requires a browser capable of displaying frames"),
             Qt::CaseInsensitive)) {
-        m_messages.showMessage(
-            QStringLiteral("Sorry, The simple scan option does not work pages that have frames"),
-            QString::fromLatin1(publisher::kApplicationTitle));
-        return endOfPass();
+        return endOfPass(
+            QStringLiteral("Sorry, The simple scan option does not work pages that have frames"));
     }
     read.text = std::move(raw.text);
     return read;

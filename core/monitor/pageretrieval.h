@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/messageboxes.h"
 #include "core/monitor/browserreader.h"
 #include "core/monitor/sitecheck.h"
 
@@ -11,13 +10,12 @@ class SimpleScanFetcher;
 // The fetch step: browser mode, or the raw page in Simple Scan mode (which cannot read frames).
 class PageRetrieval final : public PageFetcher {
 public:
-    PageRetrieval(BrowserReader& browser, SimpleScanFetcher& simpleScan, MessageBoxes& messages);
+    PageRetrieval(BrowserReader& browser, SimpleScanFetcher& simpleScan);
     FetchResult fetch(const SiteOptions& site, const PageValidators& validators) override;
 
 private:
     BrowserReader& m_browser;
     SimpleScanFetcher& m_simpleScan;
-    MessageBoxes& m_messages;
 };
 
 } // namespace orvedale

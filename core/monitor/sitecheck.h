@@ -16,9 +16,10 @@ namespace orvedale {
 // is the server's word that the page is as at the read its validators came from.
 struct FetchResult {
     QString text;
-    bool endTick = false;
+    bool endTick = false; // the pass ends here, for the reason in `message`
     bool notModified = false;
     PageValidators validators; // a raw read's, for the next
+    QString message;
 };
 
 class PageFetcher {

@@ -107,7 +107,7 @@ TEST_F(MonitoredPages, AFailedTransferHaltsMonitoringWithTheFetchStatement) {
 
 TEST_F(MonitoredPages, APageThatNeedsTooMuchMemoryHaltsMonitoringWithTheFetchStatement) {
     BrowserFetcher lean{browser, {27, 30, qint64(400) << 20, 100}};
-    PageRetrieval leanRetrieval{lean, simpleScan, messages};
+    PageRetrieval leanRetrieval{lean, simpleScan};
     server.page(s("/hog"),
                 "<script>var kept = []; for (;;) kept.push(new Array(1 << 20).fill(1.5));"
                 "</script>");
@@ -140,5 +140,58 @@ TEST_F(MonitoredPages, KeepingWatchingAPageThatFailsThenServesIsToldOnceEachWayI
         pass();
         EXPECT_EQ(notifier.bodies.value(1), server.url(path) + s(" can be read again"));
         EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
+    }
+}
+
+// A page no read of its kind can judge (frames read raw, a selector that selects nothing, a
+// text to scan for left empty) stops the pass behind a box; keeping watching, it counts as a
+// page that cannot be read and the pages after it are read at every pass.
+TEST_F(MonitoredPages, KeepingWatchingAPageThatCannotBeJudgedHoldsUpNoOtherPage) {
+    server.page(s("/frames"),
+                "<frameset><noframes>Viewing this page requires a browser capable of displaying "
+                "frames</noframes></frameset>");
+    server.page(s("/plain"), "<p>nothing selected here</p>");
+    server.page(s("/next"), "<p>the next page</p>");
+    SiteOptions frames = site(server.url(s("/frames")), true);
+    SiteOptions unselected = site(server.url(s("/plain")), false);
+    unselected.selector = s("#price");
+    SiteOptions noText = site(server.url(s("/plain")), true);
+    noText.notifyAnyChange = false;
+    noText.notifySpecificText = true;
+    struct Case {
+        SiteOptions first;
+        QString message;
+    };
+    const Case cases[] = {
+        {frames, s("Sorry, The simple scan option does not work pages that have frames")},
+        {unselected, s("#price")},
+        {noText, s("You should enter some text to scan for")},
+    };
+    for (const Case& c : cases) {
+        for (const bool keepWatching : {false, true}) {
+            const std::string label = c.message.toStdString() + (keepWatching ? " kept" : "");
+            window.reset();
+            messages.shown.clear();
+            notifier.bodies.clear();
+            const int before = server.hits(s("/next"));
+            writeSettings({{s("KeepWatching"), keepWatching ? s("1") : s("0")}});
+            startWith({c.first, site(server.url(s("/next")), true)});
+            messages.shown.clear();
+            for (int passes = 0; passes < 3; ++passes) {
+                pass();
+            }
+            if (!keepWatching) {
+                ASSERT_FALSE(messages.shown.empty()) << label;
+                EXPECT_TRUE(messages.shown[0].text.contains(c.message))
+                    << messages.shown[0].text.toStdString();
+                EXPECT_EQ(server.hits(s("/next")), before) << label;
+                continue;
+            }
+            EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
+            EXPECT_EQ(server.hits(s("/next")), before + 3) << label;
+            ASSERT_EQ(notifier.bodies.size(), 1) << label;
+            EXPECT_TRUE(notifier.bodies[0].contains(c.message)) << notifier.bodies[0].toStdString();
+            EXPECT_NE(window->sites().page(window->sites().keyAt(0))->unreadable, std::nullopt);
+        }
     }
 }

@@ -19,7 +19,7 @@ protected:
     BrowserControl browser;
     BrowserFetcher browserFetcher{browser};
     SimpleScanFetcher simpleScan{{5000}};
-    PageRetrieval retrieval{browserFetcher, simpleScan, messages};
+    PageRetrieval retrieval{browserFetcher, simpleScan};
     ChangeTester tester;
 };
 

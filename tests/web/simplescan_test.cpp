@@ -31,11 +31,10 @@ const QByteArray kScriptPage =
 class SimpleScan : public ::testing::Test {
 protected:
     HttpTestServer server;
-    FakeMessageBoxes messages;
     SimpleScanFetcher fetcher{{1500}};
     BrowserControl unusedBrowser;
     BrowserFetcher unusedBrowserFetcher{unusedBrowser};
-    PageRetrieval retrieval{unusedBrowserFetcher, fetcher, messages};
+    PageRetrieval retrieval{unusedBrowserFetcher, fetcher};
 
     QString fetch(const QString& path) {
         return retrieval.fetch(simple(server.url(path)), {}).text;
@@ -139,16 +138,14 @@ TEST_F(SimpleScan, AServerThatNeverAnswersEndsByTheTimeOutWhileTheWindowRuns) {
     EXPECT_GT(timerEvents, 5);
 }
 
-TEST_F(SimpleScan, AFramesetPageEndsTheTickWithAMessage) {
+TEST_F(SimpleScan, AFramesetPageEndsThePassWithItsReason) {
     server.page(QStringLiteral("/frames"),
                 "<frameset><noframes>VIEWING THIS PAGE REQUIRES A BROWSER CAPABLE OF DISPLAYING "
                 "FRAMES</noframes></frameset>");
     const FetchResult result = retrieval.fetch(simple(server.url(QStringLiteral("/frames"))), {});
     EXPECT_TRUE(result.endTick);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text,
+    EXPECT_EQ(result.message,
               QStringLiteral("Sorry, The simple scan option does not work pages that have frames"));
-    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Orvedale"));
 }
 
 TEST_F(SimpleScan, ATransferEndsWithinItsBoundAndItsBodyCap) {

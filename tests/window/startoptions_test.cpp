@@ -101,3 +101,20 @@ TEST_F(StartOptions, ALaterMinimizedStartLeavesTheWindowAndCanSwitchMonitoringOn
     settle();
     EXPECT_TRUE(on());
 }
+
+TEST_F(StartOptions, MonitorWithAShortWaitAsksNothingAndSaysItInANotification) {
+    writeSites({{s("http://a.test/"), true}});
+    writeSettings({{s("c2"), s("0")}, {s("TextWhen"), s("10")}});
+    startWindow();
+    messages.shown.clear();
+    window->showAtStart(true, true);
+    settle();
+    EXPECT_TRUE(on());
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
+    ASSERT_EQ(notifier.bodies.size(), 1);
+    EXPECT_EQ(notifier.bodies[0],
+              s("Checking every 10 seconds, as the wait is set: more often than every 30 "
+                "seconds."));
+    clock.advanceSeconds(10);
+    EXPECT_EQ(fetcher.calls.size(), 1u);
+}

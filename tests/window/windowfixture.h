@@ -30,7 +30,7 @@ public:
         if (onFetch) {
             onFetch(int(calls.size()));
         }
-        return {text, false, false, {}};
+        return {text, false, false, {}, {}};
     }
     QStringList urls() const {
         QStringList result;
