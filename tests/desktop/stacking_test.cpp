@@ -1,12 +1,15 @@
 // Under a window manager on X11: windows opened from the alert, which stays on top, open above
 // it, so that what changed can be read.
+#include "gui/widgetmessageboxes.h"
 #include "tests/desktop/windowmanager.h"
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace orvedale;
 using namespace orvedale::testing;
@@ -72,6 +75,21 @@ TEST_F(AlertStacking, WhatChangedOpensAboveTheAlertAndStaysThereAtTheNextAlert) 
     raiseAlert();
     expectAboveTheAlert(changes);
     EXPECT_TRUE(changes->heading().contains(s("1 change"))) << changes->heading().toStdString();
+}
+
+TEST_F(AlertStacking, AQuestionOfTheMainWindowOpensAboveTheAlert) {
+    WidgetMessageBoxes boxes;
+    boxes.setParentWindow(window.get());
+    bool seen = false;
+    QTimer::singleShot(500, [this, &seen] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        expectAboveTheAlert(box);
+        seen = true;
+        box->close();
+    });
+    boxes.askYesNo(s("Are you sure you want to Exit?"), s("Exit question"));
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(AlertStacking, ChangeHistoryFromTheAlertOpensAboveIt) {
