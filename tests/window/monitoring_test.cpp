@@ -355,3 +355,31 @@ TEST_F(Monitoring, ARunThatDoesNotHoldTheListDoesNotWatchUntilTheOtherHasEnded) 
     EXPECT_EQ(fetcher.urls(), (QStringList{s("http://a.test/"), s("http://b.test/")}));
     EXPECT_TRUE(QFile::exists(siteFilePath() + s(".lock")));
 }
+
+TEST_F(Monitoring, ALockOfAnotherComputerIsTakenOverOnceTheUserSaysSo) {
+    writeSites({{s("http://a.test/"), true}});
+    QFile lock(siteFilePath() + s(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("4242\nLumivar\nother-host\n");
+    lock.close();
+    for (const bool yes : {false, true}) {
+        window.reset();
+        messages.shown.clear();
+        messages.answers = {yes};
+        writeSettings({{s("TextWhen"), s("420")}, {s("c2"), s("0")}});
+        startWindow();
+        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_TRUE(messages.shown[0].question);
+        EXPECT_TRUE(messages.shown[0].text.contains(s("process 4242 on other-host")))
+            << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.contains(siteFilePath() + s(".lock")));
+        messages.shown.clear();
+        switchOn();
+        EXPECT_EQ(control<QRadioButton>("Option1")->isChecked(), yes) << yes;
+        switchOff();
+    }
+    // Taken over: the list is this run's to save.
+    window->sites().setData(window->sites().index(0), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
+    EXPECT_TRUE(readAll(siteFilePath()).startsWith("False\t"));
+}
