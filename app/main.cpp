@@ -32,5 +32,5 @@ int main(int argc, char* argv[]) {
                      qPrintable(window.errorString()));
         return 1;
     }
-    return run(argc, argv);
+    return run(argc, argv, commandLine.minimized(), commandLine.monitor());
 }

@@ -5,7 +5,6 @@
 #include "common/publisher.h"
 #include "core/clock.h"
 #include "core/settingsstore.h"
-#include "core/start/commandline.h"
 #include "gui/endsignals.h"
 #include "gui/mainwindow.h"
 #include "gui/producticon.h"
@@ -17,20 +16,14 @@
 
 #include <cstdio>
 
-extern "C" Q_DECL_EXPORT int orvedaleWindowMain(int argc, char** argv) {
+extern "C" Q_DECL_EXPORT int orvedaleWindowMain(int argc, char** argv, bool minimized,
+                                                bool monitor) {
     using namespace orvedale;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
-    const LumivarCommandLine commandLine(arguments);
-    QCoreApplication::setApplicationName(QStringLiteral("Lumivar"));
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QLatin1String(publisher::kDesktopFileId));
     SingleInstance instance(SingleInstance::userFolder());
     if (!instance.claim()) {
-        const SingleInstance::HandOver handOver =
-            instance.handOver({!commandLine.minimized(), commandLine.monitor()});
+        const SingleInstance::HandOver handOver = instance.handOver({!minimized, monitor});
         std::fputs(qPrintable(handOver.report + QLatin1Char('\n')),
                    handOver.answered ? stdout : stderr);
         return handOver.answered ? 0 : 1;
@@ -50,6 +43,6 @@ extern "C" Q_DECL_EXPORT int orvedaleWindowMain(int argc, char** argv) {
     });
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::received, &window, &MainWindow::endProgram);
-    window.showAtStart(commandLine.minimized(), commandLine.monitor());
+    window.showAtStart(minimized, monitor);
     return app.exec();
 }

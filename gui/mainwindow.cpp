@@ -99,7 +99,12 @@ void MainWindow::connectHandlers() {
         if (on) {
             if (!holdSiteList()) {
                 selectOff();
-                showMessage(notWatchingReason());
+                // Switched on by a start, nobody may be there to answer a box.
+                if (m_startingUnattended) {
+                    setStatus(notWatchingReason());
+                } else {
+                    showMessage(notWatchingReason());
+                }
                 return;
             }
             m_cycle->start(m_startingUnattended);

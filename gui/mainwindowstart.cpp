@@ -31,12 +31,6 @@ bool MainWindow::answerLaterStart(bool bringForward, bool monitoring) {
 }
 
 void MainWindow::switchMonitoringOn() {
-    // Asked at start or by a later start: the start's message already said why, or the status
-    // line says it, with no box for nobody.
-    if (!holdSiteList()) {
-        setStatus(notWatchingReason());
-        return;
-    }
     const QScopedValueRollback<bool> unattended(m_startingUnattended, true);
     m_mainMenu->clickOn();
 }

@@ -141,10 +141,9 @@ bool SiteFile::holdList() {
 }
 
 bool SiteFile::takeOverFromOtherComputer() {
-    if (m_otherComputer.isEmpty() || !m_lock) {
-        return holdList();
+    if (!m_otherComputer.isEmpty()) {
+        m_lock->removeStaleLockFile(); // a lock of another computer is never stale by itself
     }
-    m_lock->removeStaleLockFile();
     return holdList();
 }
 

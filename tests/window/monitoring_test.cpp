@@ -331,6 +331,11 @@ TEST_F(Monitoring, ARunThatDoesNotHoldTheListDoesNotWatchUntilTheOtherHasEnded) 
     EXPECT_TRUE(messages.shown[0].text.contains(s("neither watches its pages")));
     messages.shown.clear();
 
+    // As --monitor switches it on: no box for a user who may be away, the reason in the status.
+    window->switchMonitoringOn();
+    EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
+
     switchOn();
     EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
     ASSERT_EQ(messages.shown.size(), 1u);
