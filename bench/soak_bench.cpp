@@ -1,15 +1,13 @@
 // A soak of "Keep watching": many passes over 50 pages on a local server that change and fail
-// at random (seeded), read in Simple Scan mode through the real window, change test and
+// at random (seeded), read in Simple Scan mode through the watcher, the real change test and
 // retrieval, with time compressed (W = 1, a clock that jumps). Prints missed changes and false
 // alerts (goal 0 each), notifications per failure episode of three passes or more (goal 1 + 1)
 // and memory from pass 100 to the last (goal under +5 %).
 // Usage: orvedale_soak_bench [passes] [seed]   (default 1000 passes, seed 1)
-#include "core/alerts/alertsequence.h"
 #include "core/monitor/changetester.h"
-#include "core/monitor/monitorcycle.h"
 #include "core/monitor/simplescanfetcher.h"
 #include "core/sites/siteentry.h"
-#include "core/sites/sitelistmodel.h"
+#include "core/watch/watcher.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/httptestserver.h"
 
@@ -45,17 +43,20 @@ public:
 
 class NoMail final : public EmailSender {
 public:
-    void sendEmail(const Page&) override {}
-    void sendNotice(const QString&, const QString&) override {}
+    std::optional<QString> sendEmail(const Page&) override { return std::nullopt; }
+    std::optional<QString> sendNotice(const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
-class NoChannels final : public EventChannels {
+class NoSecrets final : public SecretStore {
 public:
-    void send(const ChannelEvent&) override {}
+    Read read(const QString&) override { return {}; }
+    std::optional<QString> write(const QString&, const QString&) override { return {}; }
 };
 
 // Monitoring on, W = 1, keeping watching, no sound.
-class SoakHost final : public MonitorHost, public AlertHost, public TrayRefresh {
+class SoakView final : public WatcherView {
 public:
     bool isMonitoringOn() const override { return on; }
     void selectOff() override { on = false; }
@@ -64,20 +65,24 @@ public:
     void showChecking(const WatchedPage&) override {}
     AlertOptions alertOptions() const override { return {false, false, {}, false, true}; }
     PageTextFiles pageTextFiles() const override { return {}; }
-    bool isNetworkDown() const override { return false; }
+    EmailSettings emailSettings() const override { return {}; }
     void setStatus(const QString&) override {}
-    void notify(const QString&) override {}
     void refreshTray() override {}
     bool on = true;
 };
 
 // What the user would be told: alerts, pages that cannot be read, pages back.
-class Told final : public AlertView, public UnreadableNotices {
+class Told final : public AlertView, public DesktopNotifier {
 public:
     void showAlert(const ShownAlert& alert, bool) override { ++alerts[alert.url]; }
-    void tellUnreadable(const SiteOptions& page, const Unreadable&) override { ++down[page.url]; }
-    void tellReadableAgain(const SiteOptions& page) override { ++up[page.url]; }
-    void entriesChanged() override {}
+    void notify(const QString&, const QString& body) override {
+        const QString url = body.section(QLatin1Char(' '), 0, 0);
+        if (body.contains(QLatin1String(" could not be read since "))) {
+            ++down[url];
+        } else if (body.endsWith(QLatin1String(" can be read again"))) {
+            ++up[url];
+        }
+    }
     QHash<QString, int> alerts, down, up;
 };
 
@@ -168,23 +173,45 @@ int main(int argc, char** argv) {
         items.append({encodeSiteEntry(options), true});
         serve(page);
     }
-    SiteListModel pages;
-    pages.setItems(items);
+    const QString siteFile = dir.filePath(QStringLiteral("data.txt"));
+    QFile list(siteFile);
+    if (!list.open(QIODevice::WriteOnly) || list.write(encodeSiteFile(items)) < 0) {
+        std::fprintf(stderr, "the site list could not be written\n");
+        return 1;
+    }
+    list.close();
 
     testing::FakeClock clock;
     SilentMessages messages;
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.conf")));
     NotingFetcher fetcher;
     ChangeTester changeTest;
     NoSound sound;
     NoMail mail;
     Told told;
-    SoakHost host;
+    NoSecrets secrets;
     ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
-    NoChannels channels;
-    AlertSequence alerts(host, {messages, sound, mail, history, told, channels});
-    MonitorCycle cycle(host, clock, messages, pages,
-                       {fetcher, changeTest, host, alerts, told, history});
-    cycle.start();
+    KeptPageMemory pageMemory(PageMemoryStore(PageMemoryStore::folderBeside(siteFile)));
+    KeptReadTimes readTimes(ReadTimesStore(ReadTimesStore::fileBeside(siteFile)));
+    Watcher watcher({clock,
+                     messages,
+                     settings,
+                     fetcher,
+                     changeTest,
+                     sound,
+                     &mail,
+                     {},
+                     told,
+                     nullptr,
+                     siteFile,
+                     history,
+                     pageMemory,
+                     readTimes,
+                     secrets});
+    SoakView view;
+    watcher.attach(view, told);
+    watcher.load();
+    watcher.switchOn(false);
 
     double atPass100 = 0;
     double heapAtPass100 = 0;

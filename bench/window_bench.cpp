@@ -261,12 +261,12 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
             const double resident = residentMegabytes();
             QElapsedTimer load;
             load.start();
-            window.showChecking(window.sites().at(position));
+            window.showChecking(window.watcher().sites().at(position));
             QCoreApplication::processEvents();
             std::printf("%lld %.2f ", static_cast<long long>(load.elapsed()),
                         residentMegabytes() - resident);
         }
-        auto& sites = window.sites();
+        auto& sites = window.watcher().sites();
         sites.setData(sites.index(1), Qt::Unchecked, Qt::CheckStateRole);
         sites.setData(sites.index(1), Qt::Checked, Qt::CheckStateRole);
         file.open(QIODevice::ReadOnly);
@@ -316,7 +316,7 @@ int child(QElapsedTimer& sinceMain, int argc, char** argv, const QString& mode, 
         // From the hit to the alert window shown; no e-mail. The sound start is included.
         QElapsedTimer hit;
         hit.start();
-        window.alertSequence().raiseAlert(
+        window.watcher().alerts().raiseAlert(
             {window.editorOptions(), QDateTime::currentDateTime(), std::nullopt});
         const bool shown = QTest::qWaitForWindowExposed(window.alerts().alertWindow());
         std::printf("%.2f\n", shown ? double(hit.nsecsElapsed()) / 1e6 : -1.0);

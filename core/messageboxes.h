@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/publisher.h"
+
 #include <QString>
 
 namespace orvedale {
@@ -13,5 +15,10 @@ public:
     // Yes and No; true for Yes.
     virtual bool askYesNo(const QString& text, const QString& title) = 0;
 };
+
+// A message box of the main window's, with the application's title.
+inline void showUserMessage(MessageBoxes& messages, const QString& text) {
+    messages.showMessage(text, QString::fromLatin1(publisher::kApplicationTitle));
+}
 
 } // namespace orvedale

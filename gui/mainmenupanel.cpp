@@ -3,7 +3,6 @@
 #include "common/publisher.h"
 #include "gui/settingbindings.h"
 #include "gui/twipslayout.h"
-#include "gui/usermessage.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -16,22 +16,22 @@ constexpr int kBothBandsHeight = 7215;
 } // namespace
 
 void MainWindow::onShowSiteClicked() {
-    if (m_display->isShown()) {
+    if (m_frames.display->isShown()) {
         hideDisplay();
     } else {
-        m_mainMenu->setDisplayShown(true);
-        m_display->bringForward();
-        m_display->load(m_editor->options().url);
+        m_frames.mainMenu->setDisplayShown(true);
+        m_frames.display->bringForward();
+        m_frames.display->load(m_frames.editor->options().url);
         resizeDisplay();
-        m_display->showLoadedPage();
+        m_frames.display->showLoadedPage();
     }
-    m_display->clearLoading();
+    m_frames.display->clearLoading();
 }
 
 void MainWindow::hideDisplay() {
-    m_mainMenu->setDisplayShown(false);
-    m_display->tuckAway();
-    m_mainMenu->raise();
+    m_frames.mainMenu->setDisplayShown(false);
+    m_frames.display->tuckAway();
+    m_frames.mainMenu->raise();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -40,7 +40,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::resizeDisplay() {
-    m_display->fitTo(outerWidthTwips(), outerHeightTwips());
+    m_frames.display->fitTo(outerWidthTwips(), outerHeightTwips());
 }
 
 void MainWindow::showLowerBand(bool shown) {
@@ -50,7 +50,7 @@ void MainWindow::showLowerBand(bool shown) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     setWindowTitle(QStringLiteral("Try hitting the Exit Button"));
-    m_mainMenu->alternateExitEmphasis();
+    m_frames.mainMenu->alternateExitEmphasis();
 }
 
 } // namespace orvedale

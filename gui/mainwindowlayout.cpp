@@ -32,19 +32,19 @@ void MainWindow::buildLayout() {
 
     // Made in the design's order, which is also the order of the Tab key.
     MainWindowServices& s = m_services;
-    m_mainMenu = new MainMenuPanel(s.settings, s.messages, s.desktop, this);
-    m_sitesPanel = new SitesPanel(m_sites, s.settings, s.messages, this);
-    m_editor = &m_sitesPanel->editor();
-    m_notification = new NotificationPanel(s.programFolder, s.settings, s.messages, this);
+    m_frames.mainMenu = new MainMenuPanel(s.settings, s.messages, s.desktop, this);
+    m_frames.sitesPanel = new SitesPanel(m_watcher.sites(), s.settings, s.messages, this);
+    m_frames.editor = &m_frames.sitesPanel->editor();
+    m_frames.notification = new NotificationPanel(s.programFolder, s.settings, s.messages, this);
     // The window's own, over the foot of Notification Options.
     auto* advertButton = control<QPushButton>(
         this, "Command14", QLatin1String(publisher::kAdvertCaption), 12480, 3480, 3735, 495);
     connect(advertButton, &QPushButton::clicked, this,
             [this] { m_services.desktop.openInBrowser(QLatin1String(publisher::kAdvertPage)); });
-    m_email = new EmailPanel(s.settings, this);
+    m_frames.email = new EmailPanel(s.settings, this);
     // Beside the site list, which is where the program may write.
-    m_file = new FilePanel(QFileInfo(s.siteFilePath).absolutePath(), s.settings, this);
-    m_display = new DisplayPanel(s.webEngine, s.clock, this);
+    m_frames.file = new FilePanel(QFileInfo(s.siteFilePath).absolutePath(), s.settings, this);
+    m_frames.display = new DisplayPanel(s.webEngine, s.clock, this);
 
     advertButton->raise();
 
@@ -58,8 +58,9 @@ void MainWindow::restoreSettings() {
     // One order across the frames: a restored control's handlers run as it is set (the scan
     // mode before its text, a page-text box before its path, which wins). "Option3" is stored
     // but not restored: "Option4" decides the mode.
-    restoreInOrder({&m_editor->settings(), &m_mainMenu->settings(), &m_notification->settings(),
-                    &m_file->settings(), &m_email->settings()},
+    restoreInOrder({&m_frames.editor->settings(), &m_frames.mainMenu->settings(),
+                    &m_frames.notification->settings(), &m_frames.file->settings(),
+                    &m_frames.email->settings()},
                    {"Option4",     "Option5",       "Option7",         "Text1",
                     "TextUrls",    "TextWhen",      "CheckSimpleType", "Check277",
                     "Check5777",   "TextSelector",  "Text2",           "c2",

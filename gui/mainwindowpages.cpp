@@ -14,7 +14,7 @@ void MainWindow::exportPages() {
     if (path.isEmpty()) {
         return;
     }
-    const QByteArray bytes = writePageFile(listedPagesOf(m_sites.items()));
+    const QByteArray bytes = writePageFile(listedPagesOf(m_watcher.sites().items()));
     if (const std::optional<QString> failure = replaceFileWhole(path, bytes)) {
         showMessage(QStringLiteral("The pages could not be written to %1: %2")
                         .arg(QDir::toNativeSeparators(path), *failure));
@@ -31,15 +31,11 @@ void MainWindow::importPages() {
         showMessage(read.error);
         return;
     }
-    const ImportPlan plan = planImport(m_sites.items(), read);
-    if (!m_askImport(plan) || plan.fresh.isEmpty()) {
+    const ImportPlan plan = planImport(m_watcher.sites().items(), read);
+    if (!m_asks.import(plan) || plan.fresh.isEmpty()) {
         return;
     }
-    for (const SiteItem& item : siteItemsOf(plan.fresh)) {
-        m_sites.append(item);
-    }
-    entriesChanged();
-    saveSiteFile();
+    m_watcher.addPages(siteItemsOf(plan.fresh));
 }
 
 } // namespace orvedale

@@ -26,12 +26,12 @@ void MainWindow::restoreMailPassword() {
         setStatus(told);
         return;
     }
-    m_email->setPassword(read.value);
+    m_frames.email->setPassword(read.value);
 }
 
 // Without the tick the password is never stored; with it, the last one confirmed is.
 void MainWindow::tellOfMissingMailPassword() {
-    const EmailSettings email = m_email->emailSettings();
+    const EmailSettings email = m_frames.email->emailSettings();
     if (alertOptions().sendEmail && email.authenticate && email.password.isEmpty()) {
         m_services.notifier.notify(
             QLatin1String(publisher::kProductName),
@@ -44,7 +44,7 @@ void MainWindow::tellOfMissingMailPassword() {
 // What is typed now goes to the keyring; false, with the user told, when it cannot.
 bool MainWindow::keepTypedMailPassword() {
     const std::optional<QString> failure =
-        m_services.secrets.write(kSecretKey, m_email->emailSettings().password);
+        m_services.secrets.write(kSecretKey, m_frames.email->emailSettings().password);
     if (failure) {
         showMessage(QStringLiteral("The SMTP password could not be kept: %1. It is used until "
                                    "Orvedale closes, and stored nowhere else.")

@@ -32,7 +32,7 @@ bool MainWindow::answerLaterStart(bool bringForward, bool monitoring) {
 
 void MainWindow::switchMonitoringOn() {
     const QScopedValueRollback<bool> unattended(m_startingUnattended, true);
-    m_mainMenu->clickOn();
+    m_frames.mainMenu->clickOn();
 }
 
 } // namespace orvedale

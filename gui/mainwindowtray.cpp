@@ -2,7 +2,6 @@
 #include "gui/mainwindow.h"
 
 #include "common/publisher.h"
-#include "core/datetimetext.h"
 #include "core/traytip.h"
 #include "gui/mainmenupanel.h"
 #include "gui/siteeditor.h"
@@ -18,8 +17,8 @@ constexpr int kPrepareEngineAfterMilliseconds = 1000;
 } // namespace
 
 void MainWindow::refreshTray() {
-    const int unreadable = m_sites.unreadableCount();
-    const int paused = m_sites.pausedCount();
+    const int unreadable = m_watcher.sites().unreadableCount();
+    const int paused = m_watcher.sites().pausedCount();
     const QString pausedText = QStringLiteral("%1 paused").arg(paused);
     if (unreadable > 0) {
         m_services.trayIcon.showIcon(
@@ -28,7 +27,7 @@ void MainWindow::refreshTray() {
                 .arg(paused > 0 ? QStringLiteral(", ") + pausedText : QString()));
         return;
     }
-    const QString tip = trayTipText(m_mainMenu->status(), m_editor->shownUrl());
+    const QString tip = trayTipText(m_frames.mainMenu->status(), m_frames.editor->shownUrl());
     m_services.trayIcon.showIcon(paused > 0 ? pausedText + QStringLiteral("; ") + tip : tip);
 }
 
@@ -39,7 +38,7 @@ void MainWindow::hideInTrayWhenItIsUp() {
         onMinimizeToTrayClicked();
         return;
     }
-    m_cycle->setWatched(false);
+    m_watcher.cycle().setWatched(false);
     const QDateTime giveUp = m_services.clock.now().addSecs(kTrayWaitSeconds);
     m_trayWait = m_services.clock.createTimer();
     m_trayWait->setInterval(1000);
@@ -69,14 +68,14 @@ void MainWindow::onMinimizeToTrayClicked() {
     }
     hide();
     // A window that was never shown (a start in the tray) gets no hide event.
-    m_cycle->setWatched(false);
+    m_watcher.cycle().setWatched(false);
     refreshTray();
 }
 
 // Hidden, nobody sees the count or can change the wait: the clock need not wake each second.
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_cycle->setWatched(true);
+    m_watcher.cycle().setWatched(true);
     if (!m_enginePrepared) {
         m_enginePrepared = true;
         // Once the window is painted and the user has it, not at the first browser read.
@@ -86,8 +85,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 // The engine takes a quarter of a second to start, which a list read raw never needs.
 void MainWindow::prepareEngine() {
-    for (int position = 0; position < m_sites.count(); ++position) {
-        if (!m_sites.at(position).options().simpleScan) {
+    const SiteListModel& sites = m_watcher.sites();
+    for (int position = 0; position < sites.count(); ++position) {
+        if (!sites.at(position).options().simpleScan) {
             if (WebEngine* engine = m_services.webEngine ? m_services.webEngine() : nullptr) {
                 engine->prepare();
             }
@@ -98,7 +98,7 @@ void MainWindow::prepareEngine() {
 
 void MainWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    m_cycle->setWatched(false);
+    m_watcher.cycle().setWatched(false);
 }
 
 void MainWindow::showFromTray() {
@@ -111,43 +111,14 @@ void MainWindow::showFromTray() {
     activateWindow();
 }
 
-// Pages that cannot be read while monitoring keeps watching.
-
-void MainWindow::tellUnreadable(const SiteOptions& page, const Unreadable& spell) {
-    const QString text = QStringLiteral("%1 could not be read since %2: %3")
-                             .arg(page.url, dateTimeText(spell.since), spell.reason);
-    m_services.notifier.notify(QLatin1String(publisher::kProductName), text);
-    if (alertOptions().sendEmail) {
-        emailSender().sendNotice(QStringLiteral("Orvedale: %1 cannot be read").arg(page.url), text);
-    }
-    m_channels.send(unreadableEvent(page, m_services.clock.now(), spell.reason));
-}
-
-void MainWindow::tellReadableAgain(const SiteOptions& page) {
-    m_services.notifier.notify(QLatin1String(publisher::kProductName),
-                               QStringLiteral("%1 can be read again").arg(page.url));
-    m_channels.send(readableEvent(page, m_services.clock.now()));
-}
-
-void MainWindow::noteDelivery(ChannelId channel, const ChannelEvent& event,
-                              const Delivery& delivery) {
-    if (delivery.delivered) {
-        m_failingChannels.remove(channel);
+void MainWindow::followList() {
+    const SiteListModel& sites = m_watcher.sites();
+    const ListCounts counts{sites.unreadableCount(), sites.pausedCount()};
+    if (counts == m_listCounts) {
         return;
     }
-    m_services.history.recordNotDelivered(
-        event.page, event.time,
-        QStringLiteral("Not delivered by %1: %2").arg(channelName(channel), delivery.status));
-    // Once while the channel keeps failing, not at every alert.
-    if (!m_failingChannels.contains(channel)) {
-        m_failingChannels.insert(channel);
-        setStatus(QStringLiteral("An alert of %1 was not delivered by %2: %3")
-                      .arg(event.page.url, channelName(channel), delivery.status));
-    }
-}
-
-void MainWindow::entriesChanged() {
-    m_services.trayIcon.setWarning(m_sites.unreadableCount() > 0);
+    m_listCounts = counts;
+    m_services.trayIcon.setWarning(counts.unreadable > 0);
     refreshTray();
 }
 

@@ -2,7 +2,6 @@
 
 #include "gui/settingbindings.h"
 #include "gui/twipslayout.h"
-#include "gui/usermessage.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -5,7 +5,6 @@
 #include "gui/pagescheduleform.h"
 #include "gui/siteentrycheck.h"
 #include "gui/twipslayout.h"
-#include "gui/usermessage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

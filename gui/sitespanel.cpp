@@ -4,7 +4,6 @@
 #include "gui/siteeditor.h"
 #include "gui/siteentrycheck.h"
 #include "gui/twipslayout.h"
-#include "gui/usermessage.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -15,13 +15,10 @@ namespace orvedale {
 // Each field by name: the builder is the one place that fills them.
 MainWindowServices::MainWindowServices(WindowServices& parts)
     : clock(parts.clock()), messages(parts.messages()), settings(parts.settings()),
-      fetcher(parts.fetcher()), changeTest(parts.changeTest()), soundPlayer(parts.soundPlayer()),
-      email(parts.email()), mailTransport(parts.mailTransport()), notifier(parts.notifier()),
-      desktop(parts.desktop()), trayIcon(parts.trayIcon()),
-      webEngine([&parts] { return parts.webEngine(); }), network(parts.network()),
+      soundPlayer(parts.soundPlayer()), notifier(parts.notifier()), desktop(parts.desktop()),
+      trayIcon(parts.trayIcon()), webEngine([&parts] { return parts.webEngine(); }),
       programFolder(parts.programFolder()), siteFilePath(parts.siteFilePath()),
-      history(parts.history()), pageMemory(parts.pageMemory()), readTimes(parts.readTimes()),
-      secrets(parts.secrets()) {}
+      history(parts.history()), secrets(parts.secrets()), watcher(parts.watcher()) {}
 
 WindowServices::WindowServices(Clock& clock, MessageBoxes& messages, SettingsStore& settings,
                                QString programFolder)
@@ -197,6 +194,16 @@ KeptReadTimes& WindowServices::readTimes() {
 WindowServices& WindowServices::setSecrets(SecretStore& secrets) {
     m_secrets = &secrets;
     return *this;
+}
+
+Watcher& WindowServices::watcher() {
+    if (!m_watcher) {
+        m_watcher = std::make_unique<Watcher>(
+            WatcherServices{m_clock, m_messages, m_settings, fetcher(), changeTest(), soundPlayer(),
+                            m_email, m_mailTransport, notifier(), network(), siteFilePath(),
+                            history(), pageMemory(), readTimes(), secrets()});
+    }
+    return *m_watcher;
 }
 
 SecretStore& WindowServices::secrets() {

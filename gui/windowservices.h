@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/monitor/networkstate.h"
 #include "gui/mainwindow.h"
 
 #include <memory>
@@ -65,6 +66,8 @@ public:
     KeptPageMemory& pageMemory();
     KeptReadTimes& readTimes();
     SecretStore& secrets();
+    // The watching, with the parts above; the window attaches to it.
+    Watcher& watcher();
 
 private:
     Clock& m_clock;
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<KeptPageMemory> m_pageMemory;
     std::unique_ptr<KeptReadTimes> m_readTimes;
     std::unique_ptr<SecretStore> m_ownSecrets;
+    std::unique_ptr<Watcher> m_watcher;
 };
 
 } // namespace orvedale

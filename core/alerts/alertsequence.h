@@ -1,11 +1,18 @@
 #pragma once
 
 #include "core/alerts/alertservices.h"
+#include "core/alerts/hit.h"
 #include "core/alerts/pagetextfile.h"
 #include "core/changes/pagechange.h"
+#include "core/channels/channeldispatch.h"
+#include "core/channels/channelevent.h"
+#include "core/clock.h"
 #include "core/history/changehistory.h"
+#include "core/mail/emailsender.h"
 #include "core/messageboxes.h"
-#include "core/monitor/sitecheck.h"
+#include "core/sites/watchedpage.h"
+
+#include <QSet>
 
 #include <optional>
 
@@ -18,6 +25,7 @@ public:
     virtual void selectOff() = 0;
     virtual AlertOptions alertOptions() const = 0;
     virtual PageTextFiles pageTextFiles() const = 0;
+    virtual void setStatus(const QString& text) = 0;
 };
 
 // An alert as the user is shown it, once it is recorded.
@@ -37,9 +45,11 @@ public:
 };
 
 struct AlertSequenceServices {
+    Clock& clock;
     MessageBoxes& messages;
     SoundPlayerLauncher& soundPlayer;
     EmailSender& email;
+    DesktopNotifier& notifier;
     ChangeHistory& history;
     AlertView& view;
     EventChannels& channels;
@@ -48,18 +58,29 @@ struct AlertSequenceServices {
 // Starts the sound player for a sound file; false when it cannot be started.
 bool startSoundPlayer(SoundPlayerLauncher& launcher, const QString& soundFile);
 
-// RaiseAlert: monitoring off unless it keeps watching, the sound first, then the record in the
-// history, the e-mail, the page-text files, and only then what the user sees.
-class AlertSequence final : public AlertDispatch {
+// Everything the user is told of the watched pages, each recorded before it is told.
+class AlertSequence {
 public:
     AlertSequence(AlertHost& host, AlertSequenceServices services);
-    void raiseAlert(const Hit& hit) override;
+
+    // RaiseAlert: monitoring off unless it keeps watching, the sound first, then the record in
+    // the history, the e-mail, the page-text files, and only then what the user sees.
+    void raiseAlert(const Hit& hit);
+    // Keeping watching, a page that could not be read for some passes, and its return.
+    void tellUnreadable(const SiteOptions& page, const Unreadable& spell);
+    void tellReadableAgain(const SiteOptions& page);
+    // A channel's delivery came back: a failure is kept in the history and shown once while the
+    // channel keeps failing.
+    void noteDelivery(ChannelId channel, const ChannelEvent& event, const Delivery& delivery);
 
 private:
     void savePageTexts(const QString& header, const HitTexts& texts);
+    void noteMailFailure(const SiteOptions& page, const QString& failure, bool keepWatching);
+    void notify(const QString& text);
 
     AlertHost& m_host;
     AlertSequenceServices m_services;
+    QSet<ChannelId> m_failingChannels;
 };
 
 } // namespace orvedale

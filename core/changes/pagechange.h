@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/changes/hittexts.h"
 #include "core/changes/textdiff.h"
-#include "core/monitor/sitecheck.h"
+#include "core/sites/siteentry.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/alerts/alertservices.h"
 #include "core/channels/channelsettings.h"
 #include "core/channels/delivery.h"
 #include "core/channels/deliveryallowance.h"
+#include "core/channels/eventchannels.h"
 #include "core/clock.h"
 
 #include <QObject>

@@ -1,5 +1,7 @@
 #include "core/history/changehistory.h"
 
+#include "core/logging.h"
+
 #include "core/datetimetext.h"
 #include "core/history/entryoptions.h"
 #include "core/history/historyschema.h"
@@ -16,7 +18,6 @@
 #include <QVariant>
 
 #include <atomic>
-#include <cstdio>
 
 namespace orvedale {
 namespace {
@@ -94,7 +95,7 @@ QSqlDatabase ChangeHistory::database() const {
 bool ChangeHistory::fail(const QString& what, const QString& reason) {
     m_problem = QStringLiteral("The change history in %1 cannot %2: %3")
                     .arg(QDir::toNativeSeparators(m_path), what, reason);
-    std::fputs(qPrintable(m_problem + QLatin1Char('\n')), stderr);
+    qCWarning(lcOrvedale).noquote() << m_problem;
     return false;
 }
 
@@ -180,9 +181,9 @@ bool ChangeHistory::setAside() {
         QFile::rename(m_path + QLatin1String(suffix), aside + QLatin1String(suffix));
     }
     m_keptAside = aside;
-    std::fputs(qPrintable(QStringLiteral("The unreadable change history was kept as %1\n")
-                              .arg(QDir::toNativeSeparators(aside))),
-               stderr);
+    qCWarning(lcOrvedale).noquote()
+        << QStringLiteral("The unreadable change history was kept as %1")
+               .arg(QDir::toNativeSeparators(aside));
     return true;
 }
 

@@ -16,7 +16,7 @@ namespace orvedale {
 SmtpEmailSender::SmtpEmailSender(EmailHost& host, Clock& clock, MailTransportOptions transport)
     : m_host(host), m_clock(clock), m_transport(std::move(transport)) {}
 
-void SmtpEmailSender::sendEmail(const Page& page) {
+std::optional<QString> SmtpEmailSender::sendEmail(const Page& page) {
     EmailSettings email = m_host.emailSettings();
     const auto at = [&page] { return dateTimeText(page.at); };
     MailContent content;
@@ -24,25 +24,24 @@ void SmtpEmailSender::sendEmail(const Page& page) {
     content.to = email.to;
     content.subject = expandPlaceholders(email.subject, page.url, at, page.scanText, page.changes);
     content.body = expandPlaceholders(email.message, page.url, at, page.scanText, page.changes);
-    send(page.url, email, content);
+    return send(email, content);
 }
 
-void SmtpEmailSender::sendNotice(const QString& subject, const QString& text) {
+std::optional<QString> SmtpEmailSender::sendNotice(const QString& subject, const QString& text) {
     EmailSettings email = m_host.emailSettings();
     MailContent content;
     content.from = email.from;
     content.to = email.to;
     content.subject = subject;
     content.body = text;
-    send({}, email, content);
+    return send(email, content);
 }
 
-void SmtpEmailSender::send(const QString& url, const EmailSettings& email,
-                           const MailContent& content) {
+std::optional<QString> SmtpEmailSender::send(const EmailSettings& email,
+                                             const MailContent& content) {
     // A login without a password could only fail, after the server's wait, with the wrong cause.
     if (email.authenticate && email.password.isEmpty()) {
-        m_host.mailFailed(url, QString::fromUtf8(kNoPasswordText));
-        return;
+        return QString::fromUtf8(kNoPasswordText);
     }
     SmtpSettings settings{email.server, email.authenticate, email.userName, email.password,
                           m_transport};
@@ -63,10 +62,11 @@ void SmtpEmailSender::send(const QString& url, const EmailSettings& email,
     transfer.join();
     settings.password.fill(QLatin1Char('\0'));
 
-    if (failure) {
-        m_host.mailFailed(url, QStringLiteral("Error ") + QString::number(failure->code) +
-                                   QStringLiteral("\r\n") + failure->description);
+    if (!failure) {
+        return std::nullopt;
     }
+    return QStringLiteral("Error ") + QString::number(failure->code) + QStringLiteral("\r\n") +
+           failure->description;
 }
 
 } // namespace orvedale

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/alerts/alertservices.h"
 #include "core/clock.h"
+#include "core/mail/emailsender.h"
 #include "core/mail/mailmessage.h"
 #include "core/mail/smtptransport.h"
 
@@ -19,28 +19,23 @@ struct EmailSettings {
     QString message;
 };
 
-// The e-mail panel as it stands when a mail is sent, and who hears of a mail that failed.
+// The e-mail panel as it stands when a mail is sent.
 class EmailHost {
 public:
     virtual ~EmailHost() = default;
     virtual EmailSettings emailSettings() const = 0;
-    // The mail about `url` (empty for a notice of Orvedale's own) was not sent, and why.
-    virtual void mailFailed(const QString& url, const QString& text) = 0;
 };
 
-// Without a password no login is tried: the mail is not sent, for this reason.
-inline const char* const kNoPasswordText = "no password \u2014 type it, or tick Remember";
-
 // SendEmail: the placeholders filled in, the mail handed to the user's SMTP server, and any
-// failure told to the host as "Error ", its number, a line break and its description.
+// failure returned as "Error ", its number, a line break and its description.
 class SmtpEmailSender final : public EmailSender {
 public:
     SmtpEmailSender(EmailHost& host, Clock& clock, MailTransportOptions transport = {});
-    void sendEmail(const Page& page) override;
-    void sendNotice(const QString& subject, const QString& text) override;
+    std::optional<QString> sendEmail(const Page& page) override;
+    std::optional<QString> sendNotice(const QString& subject, const QString& text) override;
 
 private:
-    void send(const QString& url, const EmailSettings& email, const MailContent& content);
+    std::optional<QString> send(const EmailSettings& email, const MailContent& content);
 
     EmailHost& m_host;
     Clock& m_clock;

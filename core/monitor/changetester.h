@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/monitor/sitecheck.h"
+#include "core/monitor/changetest.h"
 
 #include <QLocale>
 

@@ -228,9 +228,9 @@ void MonitorCycle::checkNowQueued() {
 // False when the pass ends here.
 bool MonitorCycle::checkPage(int position, int& statement, bool checkingNow) {
     statement = kLoadEntry;
-    const int entry = m_pages.keyAt(position);
     // What the page is read and tested with, whatever happens to the list meanwhile.
-    const SiteOptions options = m_pages.at(position).options();
+    const Check check{m_pages.keyAt(position), m_pages.at(position).options(),
+                      m_host.alertOptions().keepWatching};
     const QString loadError = m_pages.at(position).loadError();
     m_host.showChecking(m_pages.at(position));
     if (!loadError.isEmpty()) {
@@ -243,17 +243,17 @@ bool MonitorCycle::checkPage(int position, int& statement, bool checkingNow) {
         return false;
     }
 
-    m_pages.noteReadBegun(entry, m_clock.now());
+    m_pages.noteReadBegun(check.entry, m_clock.now());
 
     statement = kWriteStatus;
     m_host.setStatus(QStringLiteral(" Last Checked at \r\n  ") + dateTimeText(m_clock.now()));
 
     statement = kFetch;
     QString failure;
-    std::optional<FetchResult> page = fetch(entry, options, failure);
+    std::optional<FetchResult> page = fetch(check, failure);
     if (page && page->endTick) {
         // Unattended, such a page must not hold up the pages after it behind a box.
-        if (!m_host.alertOptions().keepWatching) {
+        if (!check.keepWatching) {
             showMessage(page->message);
             return false;
         }
@@ -263,66 +263,65 @@ bool MonitorCycle::checkPage(int position, int& statement, bool checkingNow) {
     if (page && page->notModified) {
         m_host.setStatus(QStringLiteral(" Last Checked at \r\n  ") + dateTimeText(m_clock.now()) +
                          QStringLiteral(", not modified"));
-        m_services.tray.refreshTray();
-        if (m_pages.page(entry)) {
-            noteReadable(entry, options);
+        m_host.refreshTray();
+        if (m_pages.page(check.entry)) {
+            noteReadable(check);
         }
         return true;
     }
 
     statement = kNormalise;
-    const QString text = page ? m_services.changeTest.normalise(page->text, options) : QString();
+    const QString text =
+        page ? m_services.changeTest.normalise(page->text, check.options) : QString();
 
     statement = kRefreshTray;
-    m_services.tray.refreshTray();
+    m_host.refreshTray();
 
     statement = kTest;
     // An entry removed while its page was read is not tested, nor one given options that read
     // its page into another text: that text would become its baseline.
-    const WatchedPage* tested = m_pages.page(entry);
-    if (!tested || !shapeTextAlike(tested->options(), options)) {
+    const WatchedPage* tested = m_pages.page(check.entry);
+    if (!tested || !shapeTextAlike(tested->options(), check.options)) {
         return true;
     }
-    if (page && text.isEmpty() && !options.rules.removeElements.isEmpty()) {
+    if (page && text.isEmpty() && !check.options.rules.removeElements.isEmpty()) {
         failure = QStringLiteral("nothing is left of the page once its elements are removed");
     }
     bool goOn = true;
     if (failure.isEmpty() && !text.isEmpty()) {
-        goOn = test(entry, options, text, failure);
+        goOn = test(check, text, failure);
     } else if (failure.isEmpty()) {
-        noteReadable(entry, options);
+        noteReadable(check);
     }
     if (!failure.isEmpty()) {
-        noteUnreadable(entry, options, failure);
+        noteUnreadable(check, failure);
     }
     return goOn;
 }
 
 // False when the pass ends here; `failure` says why a page whose rules find nothing to judge
 // counts as unread.
-bool MonitorCycle::test(int entry, const SiteOptions& options, const QString& text,
-                        QString& failure) {
-    TestStep step = m_services.changeTest.test(text, entry, *m_pages.page(entry),
-                                               m_host.alertOptions().keepWatching);
+bool MonitorCycle::test(const Check& check, const QString& text, QString& failure) {
+    TestStep step = m_services.changeTest.test(text, check.entry, *m_pages.page(check.entry),
+                                               check.keepWatching);
     if (step.outcome == TestOutcome::Failed ||
-        (step.outcome == TestOutcome::EndTick && m_host.alertOptions().keepWatching)) {
+        (step.outcome == TestOutcome::EndTick && check.keepWatching)) {
         failure = step.message;
         return true;
     }
-    noteReadable(entry, options);
-    m_pages.remember(entry, std::move(step.memory));
+    noteReadable(check);
+    m_pages.remember(check.entry, std::move(step.memory));
     switch (step.outcome) {
     case TestOutcome::EndTick:
         showMessage(step.message);
         return false;
     case TestOutcome::Quiet:
-        recordNotAlerted(options, *step.hit, step.message);
+        recordNotAlerted(check.options, *step.hit, step.message);
         return true;
     case TestOutcome::Hit: {
         const QDateTime at = m_clock.now();
-        m_pages.update(entry, [&at](WatchedPage& hit) { hit.lastHit = at; });
-        m_services.alerts.raiseAlert({options, at, std::move(step.hit)});
-        m_services.unreadable.entriesChanged();
+        m_pages.update(check.entry, [&at](WatchedPage& hit) { hit.lastHit = at; });
+        m_services.alerts.raiseAlert({check.options, at, std::move(step.hit)});
         return true;
     }
     case TestOutcome::NoHit:
@@ -334,17 +333,17 @@ bool MonitorCycle::test(int entry, const SiteOptions& options, const QString& te
 
 // The page of an entry. Keeping watching, a page that cannot be read is no error: `failure`
 // says why, and the pass goes on.
-std::optional<FetchResult> MonitorCycle::fetch(int entry, const SiteOptions& options,
-                                               QString& failure) {
+std::optional<FetchResult> MonitorCycle::fetch(const Check& check, QString& failure) {
+    const SiteOptions& options = check.options;
     // What the server said at the latest full read is asked about once; a failed read forgets
     // it, and a day after that read the page is read in full again whatever the server says.
     std::optional<LatestFullRead> latest;
-    m_pages.update(entry, [&latest](WatchedPage& page) { latest.swap(page.latestFullRead); });
+    m_pages.update(check.entry, [&latest](WatchedPage& page) { latest.swap(page.latestFullRead); });
     const bool ask = options.simpleScan && options.conditional && latest &&
                      latest->at.secsTo(m_clock.now()) < kLongestWithoutFullRead;
     const PageValidators sent = ask ? latest->validators : PageValidators();
     std::optional<FetchResult> page;
-    if (!m_host.alertOptions().keepWatching) {
+    if (!check.keepWatching) {
         page = m_services.fetcher.fetch(options, sent);
     } else {
         try {
@@ -358,9 +357,9 @@ std::optional<FetchResult> MonitorCycle::fetch(int entry, const SiteOptions& opt
         !page->validators.isEmpty()) {
         const LatestFullRead kept{page->validators,
                                   page->notModified && latest ? latest->at : m_clock.now()};
-        m_pages.update(entry, [&kept, &options](WatchedPage& read) {
+        m_pages.update(check.entry, [&kept, &options](WatchedPage& read) {
             // Not for an entry whose options changed while its page was read.
-            if (encodeSiteEntry(read.options()) == encodeSiteEntry(options)) {
+            if (read.options() == options) {
                 read.latestFullRead = kept;
             }
         });
@@ -368,41 +367,39 @@ std::optional<FetchResult> MonitorCycle::fetch(int entry, const SiteOptions& opt
     return page;
 }
 
-void MonitorCycle::noteReadable(int entry, const SiteOptions& options) {
-    const WatchedPage* read = m_pages.page(entry);
+void MonitorCycle::noteReadable(const Check& check) {
+    const WatchedPage* read = m_pages.page(check.entry);
     if (!read || !read->unreadable) {
         return;
     }
     bool told = false;
-    m_pages.update(entry, [&told](WatchedPage& again) { told = noteGoodRead(again); });
+    m_pages.update(check.entry, [&told](WatchedPage& again) { told = noteGoodRead(again); });
     if (told) {
-        m_services.history.recordRecovery(options, m_clock.now());
-        m_services.unreadable.tellReadableAgain(options);
+        m_services.history.recordRecovery(check.options, m_clock.now());
+        m_services.alerts.tellReadableAgain(check.options);
     }
-    m_services.unreadable.entriesChanged();
 }
 
 // Keeping watching, the entry is marked and the user told after some passes; otherwise a page
 // that cannot be read stops monitoring, as a failed fetch does.
-void MonitorCycle::noteUnreadable(int entry, const SiteOptions& options, const QString& reason) {
-    if (!m_host.alertOptions().keepWatching) {
+void MonitorCycle::noteUnreadable(const Check& check, const QString& reason) {
+    if (!check.keepWatching) {
         throw RuntimeError(reason);
     }
-    if (!m_pages.hasKey(entry)) {
+    if (!m_pages.hasKey(check.entry)) {
         return; // removed while its page was read
     }
     bool tell = false;
     Unreadable spell;
-    m_pages.update(entry, [&](WatchedPage& failed) {
+    m_pages.update(check.entry, [&](WatchedPage& failed) {
         tell = noteFailedRead(failed, reason, m_clock.now());
         spell = *failed.unreadable;
     });
     if (tell) {
         // Recorded before the user is told, as a change is.
-        m_services.history.recordFailure({spell.since, options, spell.reason});
-        m_services.unreadable.tellUnreadable(options, spell);
+        m_services.history.recordFailure({spell.since, check.options, spell.reason});
+        m_services.alerts.tellUnreadable(check.options, spell);
     }
-    m_services.unreadable.entriesChanged();
 }
 
 void MonitorCycle::recordNotAlerted(const SiteOptions& options, const HitTexts& texts,
@@ -458,7 +455,7 @@ void MonitorCycle::setWatched(bool watched) {
 }
 
 void MonitorCycle::showMessage(const QString& text) {
-    m_messages.showMessage(text, QString::fromLatin1(publisher::kApplicationTitle));
+    showUserMessage(m_messages, text);
 }
 
 } // namespace orvedale

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/alerts/alertservices.h"
+#include "core/alerts/alertsequence.h"
 #include "core/clock.h"
 #include "core/history/changehistory.h"
 #include "core/messageboxes.h"
-#include "core/monitor/sitecheck.h"
-#include "core/monitor/unreadablenotices.h"
+#include "core/monitor/changetest.h"
+#include "core/monitor/pagefetcher.h"
 #include "core/sites/sitelistmodel.h"
 
 #include <memory>
@@ -13,7 +13,7 @@
 
 namespace orvedale {
 
-// What the monitoring clock needs of the main window.
+// What the monitoring clock needs of the program around it.
 class MonitorHost {
 public:
     virtual ~MonitorHost() = default;
@@ -28,14 +28,14 @@ public:
     virtual void setStatus(const QString& text) = 0;
     // Tells a user who may be away, without a box: a desktop notification.
     virtual void notify(const QString& text) = 0;
+    // The tray's tip follows the status line and the page being checked.
+    virtual void refreshTray() = 0;
 };
 
 struct SiteCheckServices {
     PageFetcher& fetcher;
     ChangeTest& changeTest;
-    TrayRefresh& tray;
-    AlertDispatch& alerts;
-    UnreadableNotices& unreadable;
+    AlertSequence& alerts;  // a hit, a page that cannot be read and its return are told there
     ChangeHistory& history; // spells of pages that could not be read, changes that did not alert
 };
 
@@ -68,10 +68,16 @@ private:
     void readDuePages(int& statement);
     void checkNowQueued();
     bool checkPage(int position, int& statement, bool checkingNow);
-    std::optional<FetchResult> fetch(int entry, const SiteOptions& options, QString& failure);
-    bool test(int entry, const SiteOptions& options, const QString& text, QString& failure);
-    void noteReadable(int entry, const SiteOptions& options);
-    void noteUnreadable(int entry, const SiteOptions& options, const QString& reason);
+    // What one page check reads and decides with; Keep watching is read once for it.
+    struct Check {
+        int entry;
+        SiteOptions options;
+        bool keepWatching;
+    };
+    std::optional<FetchResult> fetch(const Check& check, QString& failure);
+    bool test(const Check& check, const QString& text, QString& failure);
+    void noteReadable(const Check& check);
+    void noteUnreadable(const Check& check, const QString& reason);
     void recordNotAlerted(const SiteOptions& options, const HitTexts& texts, const QString& reason);
     void reenableTimer();
     qint64 secondsToNextWake() const;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/monitor/browserreader.h"
-#include "core/monitor/sitecheck.h"
+#include "core/monitor/pagefetcher.h"
 
 namespace orvedale {
 

@@ -1,6 +1,6 @@
 #include "core/monitor/simplescanfetcher.h"
 
-#include "core/monitor/sitecheck.h"
+#include "core/monitor/pagefetcher.h"
 #include "core/monitor/textdecoding.h"
 
 #include <QScopedValueRollback>

@@ -1,6 +1,7 @@
 #include "core/sites/keptpagememory.h"
 
-#include <cstdio>
+#include "core/logging.h"
+
 #include <utility>
 
 namespace orvedale {
@@ -59,7 +60,7 @@ void KeptPageMemory::forgotten(const QString& entryText) {
 void KeptPageMemory::note(const std::optional<QString>& failure) {
     if (failure && !m_failing) {
         m_failing = true;
-        std::fputs(qPrintable(*failure + QLatin1Char('\n')), stderr);
+        qCWarning(lcOrvedale).noquote() << *failure;
         Q_EMIT failed(*failure);
     }
 }

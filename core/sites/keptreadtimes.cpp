@@ -1,6 +1,7 @@
 #include "core/sites/keptreadtimes.h"
 
-#include <cstdio>
+#include "core/logging.h"
+
 #include <utility>
 
 namespace orvedale {
@@ -32,7 +33,7 @@ void KeptReadTimes::keep(const SiteListModel& pages) {
     }
     const std::optional<QString> failure = m_store.save(times);
     if (failure && !m_failing) {
-        std::fputs(qPrintable(*failure + QLatin1Char('\n')), stderr);
+        qCWarning(lcOrvedale).noquote() << *failure;
         Q_EMIT failed(*failure);
     }
     m_failing = failure.has_value();

@@ -25,6 +25,16 @@ struct SiteOptions {
     PageSchedule schedule;
     // Simple Scan asks the server whether the page changed since the latest full read.
     bool conditional = true;
+
+    bool operator==(const SiteOptions& o) const {
+        return url == o.url && simpleScan == o.simpleScan && removeSpace == o.removeSpace &&
+               removeCarriageReturns == o.removeCarriageReturns &&
+               notifyAnyChange == o.notifyAnyChange && notifySpecificText == o.notifySpecificText &&
+               scanText == o.scanText && notifyIfFound == o.notifyIfFound &&
+               notifyIfNotFound == o.notifyIfNotFound && selector == o.selector &&
+               rules == o.rules && schedule == o.schedule && conditional == o.conditional;
+    }
+    bool operator!=(const SiteOptions& o) const { return !(*this == o); }
 };
 
 // Far above any real selector; a longer one is refused before it reaches a text box or the

@@ -399,7 +399,7 @@ TEST_F(LaterStartOfLumivar, MonitorGivenToASecondStartSwitchesMonitoringOnInTheR
     EXPECT_TRUE(window->isVisible());
     QCoreApplication::processEvents();
     EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
-    EXPECT_TRUE(window->cycle().isTimerEnabled());
+    EXPECT_TRUE(window->watcher().cycle().isTimerEnabled());
 }
 
 // --export and --import on a program folder of its own, whose data.txt is the site list.

@@ -246,7 +246,7 @@ TEST_F(Email, APageThatCannotBeReadIsToldInAMailOfItsOwnNotTheChangeForm) {
     episode.reason = s("http://shop.test/item could not be read: net::ERR_CONNECTION_REFUSED");
     SiteOptions entry;
     entry.url = s("http://shop.test/item");
-    window->tellUnreadable(entry, episode);
+    window->watcher().alerts().tellUnreadable(entry, episode);
     ASSERT_EQ(server.mails().size(), 1);
     const QByteArray& mail = server.mails()[0];
     EXPECT_TRUE(mail.contains("Subject: Orvedale: http://shop.test/item cannot be read\r\n"))

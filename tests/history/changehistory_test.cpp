@@ -425,9 +425,12 @@ TEST(ChangeHistory, TheChangeThatFindsDamagedPagesIsRecordedInANewFile) {
     ASSERT_TRUE(history.open()) << history.problem().toStdString();
     const QByteArray damaged = readAll(path); // as opening left it, in write-ahead mode
     qtMessages().clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-            qtMessages() << message;
+    // The program's own note of the file kept aside is no warning of Qt's.
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            if (qstrcmp(context.category, "orvedale") != 0) {
+                qtMessages() << message;
+            }
         });
     const ChangeRecord finder = change(QStringLiteral("http://127.0.0.1/b"), 21);
     const bool recorded = history.record(finder);

@@ -142,13 +142,13 @@ TEST_F(ConditionalRead, TheWindowAsksUntilAFailureAnEditOrADay) {
     EXPECT_EQ(fullReads, 1);
 
     // An edit of the page's options: read in full.
-    SiteOptions edited = window->sites().at(0).options();
+    SiteOptions edited = window->watcher().sites().at(0).options();
     edited.removeSpace = true;
     window->setPageOptionsAsk([&edited](const WatchedPage&) { return edited; });
     auto* list = control<QListView>("List1");
     list->setCurrentIndex(list->model()->index(0, 0));
     control<QPushButton>("CommandPageOptions")->click();
-    EXPECT_TRUE(window->sites().at(0).options().removeSpace);
+    EXPECT_TRUE(window->watcher().sites().at(0).options().removeSpace);
     pass();
     EXPECT_TRUE(lastAsked().isEmpty());
 }

@@ -102,7 +102,7 @@ TEST_F(MonitoredPages, AFailedTransferHaltsMonitoringWithTheFetchStatement) {
     EXPECT_TRUE(messages.shown[0].text.endsWith(s("\r\n140")))
         << messages.shown[0].text.toStdString();
     EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
-    EXPECT_FALSE(window->cycle().isTimerEnabled());
+    EXPECT_FALSE(window->watcher().cycle().isTimerEnabled());
 }
 
 TEST_F(MonitoredPages, APageThatNeedsTooMuchMemoryHaltsMonitoringWithTheFetchStatement) {
@@ -118,7 +118,7 @@ TEST_F(MonitoredPages, APageThatNeedsTooMuchMemoryHaltsMonitoringWithTheFetchSta
               server.url(s("/hog")) +
                   s(" could not be read: the page needed more than 400 MiB of memory\r\n140"));
     EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
-    EXPECT_FALSE(window->cycle().isTimerEnabled());
+    EXPECT_FALSE(window->watcher().cycle().isTimerEnabled());
 }
 
 TEST_F(MonitoredPages, KeepingWatchingAPageThatFailsThenServesIsToldOnceEachWayInBothModes) {
@@ -191,7 +191,9 @@ TEST_F(MonitoredPages, KeepingWatchingAPageThatCannotBeJudgedHoldsUpNoOtherPage)
             EXPECT_EQ(server.hits(s("/next")), before + 3) << label;
             ASSERT_EQ(notifier.bodies.size(), 1) << label;
             EXPECT_TRUE(notifier.bodies[0].contains(c.message)) << notifier.bodies[0].toStdString();
-            EXPECT_NE(window->sites().page(window->sites().keyAt(0))->unreadable, std::nullopt);
+            EXPECT_NE(
+                window->watcher().sites().page(window->watcher().sites().keyAt(0))->unreadable,
+                std::nullopt);
         }
     }
 }

@@ -88,8 +88,8 @@ TEST_F(WatchedPart, NoMatchOrInvalidCssEndsThePassWithAMessage) {
             s(c.message).replace(s("%1"), server.url(s("/item")))))
             << messages.shown[0].text.toStdString();
         EXPECT_LT(messages.shown[0].text.size(), 500);
-        EXPECT_EQ(baseline(0), nullptr);               // nothing was tested
-        EXPECT_TRUE(window->cycle().isTimerEnabled()); // monitoring goes on
+        EXPECT_EQ(baseline(0), nullptr);                         // nothing was tested
+        EXPECT_TRUE(window->watcher().cycle().isTimerEnabled()); // monitoring goes on
     }
 }
 
@@ -129,7 +129,7 @@ TEST_F(WatchedPart, AClockLineAndAnAdvertRaiseNoAlarmARealChangeDoes) {
     EXPECT_EQ(all->last().summary, s("Not alerted, ignored lines only: 10:10 → 10:11"));
 
     // The address fixed in place: the page keeps its history and takes a new baseline.
-    SiteOptions fixed = window->sites().at(0).options();
+    SiteOptions fixed = window->watcher().sites().at(0).options();
     fixed.url = server.url(s("/item-fixed"));
     server.page(s("/item-fixed"), noisyShop("£9", 5));
     window->setPageOptionsAsk([&fixed](const WatchedPage&) { return fixed; });
@@ -137,7 +137,7 @@ TEST_F(WatchedPart, AClockLineAndAnAdvertRaiseNoAlarmARealChangeDoes) {
     control<QPushButton>("CommandPageOptions")->click();
     pass();
     EXPECT_EQ(alerts(), 1);
-    EXPECT_EQ(window->sites().at(0).options().rules, rules);
+    EXPECT_EQ(window->watcher().sites().at(0).options().rules, rules);
     const std::optional<QVector<HistoryRow>> after = history.rows({}, -1, true);
     ASSERT_EQ(after->size(), 2);
     EXPECT_EQ(after->first().summary, s("Options changed"));

@@ -47,7 +47,7 @@ TEST_F(Alerts, AHitSwitchesOffPlaysOnceAndNamesThePageAndTheTime) {
     setPlay(true, false);
     hitOnFirstEntry();
     EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
-    EXPECT_FALSE(window->cycle().isTimerEnabled());
+    EXPECT_FALSE(window->watcher().cycle().isTimerEnabled());
     EXPECT_EQ(soundPlayer.starts, QStringList{playerArgument()});
     ASSERT_NE(alertWindow(), nullptr);
     EXPECT_TRUE(alertWindow()->isVisible());

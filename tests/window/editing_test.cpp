@@ -32,7 +32,7 @@ protected:
     }
     QStringList urls() const {
         QStringList result;
-        for (const SiteItem& item : window->sites().items()) {
+        for (const SiteItem& item : window->watcher().sites().items()) {
             result << item.text.left(item.text.indexOf(QLatin1Char(' ')));
         }
         return result;
@@ -52,7 +52,7 @@ TEST_F(SiteEditing, AddTwiceGivesTwoIdenticalTickedEntriesInTheListAndTheFile) {
     const QString entry = s("http://shop.test/item") + QString(100, QLatin1Char(' ')) +
                           s("\t1\t0\t0\tFalse\tTrue\tabc\tFalse\tTrue");
     const QVector<SiteItem> expected = {{entry, true}, {entry, true}};
-    EXPECT_EQ(window->sites().items(), expected);
+    EXPECT_EQ(window->watcher().sites().items(), expected);
     EXPECT_EQ(readAll(siteFilePath()), encodeSiteFile(expected));
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -77,7 +77,7 @@ TEST_F(SiteEditing, AddRefusesATabOrALineBreakAndNamesTheField) {
                 << messages.shown[0].text.toStdString();
         }
     }
-    EXPECT_EQ(window->sites().count(), 1);
+    EXPECT_EQ(window->watcher().sites().count(), 1);
     EXPECT_EQ(readAll(siteFilePath()), before);
 }
 
@@ -148,7 +148,7 @@ TEST_F(SiteEditing, ASelectorOfAMegabyteIsRefusedWithAShortMessage) {
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_LT(messages.shown[1].text.size(), 200);
     EXPECT_TRUE(messages.shown[1].text.startsWith(s("The site was not added: ")));
-    EXPECT_EQ(window->sites().count(), 2);
+    EXPECT_EQ(window->watcher().sites().count(), 2);
     // The file still holds the long entry whole.
     EXPECT_EQ(readAll(siteFilePath()), before);
     EXPECT_TRUE(before.contains(huge.toUtf8()));
@@ -172,8 +172,9 @@ TEST_F(SiteEditing, ALongEntryShowsItsStartAndIsKeptWhole) {
     EXPECT_EQ(window->editorOptions().scanText, options.scanText);
     // Add Site adds the entry whole, as it is in the list.
     control<QPushButton>("Command11")->click();
-    ASSERT_EQ(window->sites().count(), 2);
-    EXPECT_EQ(window->sites().at(1).item().text, window->sites().at(0).item().text);
+    ASSERT_EQ(window->watcher().sites().count(), 2);
+    EXPECT_EQ(window->watcher().sites().at(1).item().text,
+              window->watcher().sites().at(0).item().text);
     EXPECT_EQ(decodeSiteFile(readAll(siteFilePath())).items.value(1).text,
               encodeSiteEntry(options));
 
@@ -194,7 +195,7 @@ TEST_F(SiteEditing, RemoveWithNoneHighlightedOnlyShowsTheMessage) {
     EXPECT_EQ(messages.texts(),
               QStringList{
                   s("Please highlight and then right click on the item you would like to delete")});
-    EXPECT_EQ(window->sites().count(), 1);
+    EXPECT_EQ(window->watcher().sites().count(), 1);
     EXPECT_EQ(readAll(siteFilePath()), before);
 
     messages.shown.clear();
@@ -203,7 +204,7 @@ TEST_F(SiteEditing, RemoveWithNoneHighlightedOnlyShowsTheMessage) {
         messages.texts(),
         QStringList{
             s("Could you please right click the item would like to delete from the list box.")});
-    EXPECT_EQ(window->sites().count(), 1);
+    EXPECT_EQ(window->watcher().sites().count(), 1);
 }
 
 TEST_F(SiteEditing, RemoveActsOnTheHighlightedEntryNotTheOneUnderTheRightClick) {
@@ -218,13 +219,13 @@ TEST_F(SiteEditing, RemoveActsOnTheHighlightedEntryNotTheOneUnderTheRightClick) 
     removeIt();
     EXPECT_EQ(urls(), (QStringList{s("http://0.test/"), s("http://2.test/"), s("http://3.test/"),
                                    s("http://4.test/")}));
-    EXPECT_EQ(readAll(siteFilePath()), encodeSiteFile(window->sites().items()));
+    EXPECT_EQ(readAll(siteFilePath()), encodeSiteFile(window->watcher().sites().items()));
     EXPECT_TRUE(list()->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), s("http://1.test/")); // as before
 
     removeIt();
     EXPECT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(window->sites().count(), 4);
+    EXPECT_EQ(window->watcher().sites().count(), 4);
 }
 
 TEST_F(SiteEditing, AFailedSaveIsReportedAndTheListKeepsTheChange) {
@@ -232,7 +233,7 @@ TEST_F(SiteEditing, AFailedSaveIsReportedAndTheListKeepsTheChange) {
     QDir(dir.path()).mkdir(s("data.txt")); // a folder where the file should be
     messages.shown.clear();
     control<QPushButton>("Command11")->click();
-    EXPECT_EQ(window->sites().count(), 1);
+    EXPECT_EQ(window->watcher().sites().count(), 1);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.contains(siteFilePath()))
         << messages.shown[0].text.toStdString();
@@ -288,7 +289,7 @@ TEST_F(SiteEditing, AMarkTickedOrClearedReachesTheFileAtOnce) {
     ASSERT_TRUE(model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole));
     window.reset();
     startWindow();
-    EXPECT_FALSE(window->sites().at(0).isTicked());
-    EXPECT_TRUE(window->sites().at(1).isTicked());
+    EXPECT_FALSE(window->watcher().sites().at(0).isTicked());
+    EXPECT_TRUE(window->watcher().sites().at(1).isTicked());
     EXPECT_EQ(urls(), (QStringList{s("http://a.test/"), s("http://b.test/")}));
 }

@@ -40,7 +40,7 @@ protected:
     }
     QStringList urls() const {
         QStringList result;
-        for (const ListedPage& page : listedPagesOf(window->sites().items())) {
+        for (const ListedPage& page : listedPagesOf(window->watcher().sites().items())) {
             result << page.options.url;
         }
         return result;
@@ -55,7 +55,7 @@ TEST_F(ImportExport, ExportWritesEveryEntryOfTheListToTheFileChosen) {
     control<QAction>("RmenuExport")->trigger();
     const PageFileRead read = readPageFile(readAll(desktop.saveTo));
     ASSERT_EQ(read.pages.size(), 2);
-    EXPECT_EQ(siteItemsOf(read.pages), window->sites().items());
+    EXPECT_EQ(siteItemsOf(read.pages), window->watcher().sites().items());
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -74,9 +74,9 @@ TEST_F(ImportExport, ImportShowsThePreviewAndAppendsTheNewPagesAndSavesThem) {
 
     EXPECT_EQ(urls(), QStringList({s("http://a.test/"), s("http://b.test/"), s("http://c.test/"),
                                    s("http://e.test/")}));
-    EXPECT_FALSE(window->sites().at(2).isTicked());
-    EXPECT_EQ(window->sites().at(3).options().rules.alertOn, AlertOn::AddedLines);
-    EXPECT_EQ(decodeSiteFile(readAll(siteFilePath())).items, window->sites().items());
+    EXPECT_FALSE(window->watcher().sites().at(2).isTicked());
+    EXPECT_EQ(window->watcher().sites().at(3).options().rules.alertOn, AlertOn::AddedLines);
+    EXPECT_EQ(decodeSiteFile(readAll(siteFilePath())).items, window->watcher().sites().items());
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -86,14 +86,14 @@ TEST_F(ImportExport, CancelInThePreviewOrABadFileChangesNothing) {
     importAnswer = false;
     importFile("http://new.test/\n");
     EXPECT_EQ(previews.size(), 1u);
-    EXPECT_EQ(window->sites().count(), 2);
+    EXPECT_EQ(window->watcher().sites().count(), 2);
 
     importFile("{\"format\": \"orvedale-pages\",\n\"version\": 1,\n\"pages\": [}");
     EXPECT_EQ(previews.size(), 1u);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.contains(s("at line 3, column ")))
         << messages.shown[0].text.toStdString();
-    EXPECT_EQ(window->sites().count(), 2);
+    EXPECT_EQ(window->watcher().sites().count(), 2);
     EXPECT_EQ(readAll(siteFilePath()), before);
 }
 

@@ -68,7 +68,7 @@ TEST_F(KeepWatching, WithoutItAPageThatCannotBeReadHaltsMonitoringAsBefore) {
     pass();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.endsWith(s("\r\n140")));
-    EXPECT_FALSE(window->cycle().isTimerEnabled());
+    EXPECT_FALSE(window->watcher().cycle().isTimerEnabled());
 }
 
 TEST_F(KeepWatching, APageThatCannotBeReadIsMarkedToldOnceAfterThreePassesAndOnceWhenBack) {
@@ -76,7 +76,7 @@ TEST_F(KeepWatching, APageThatCannotBeReadIsMarkedToldOnceAfterThreePassesAndOnc
     start(true);
     pass();
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
-    EXPECT_TRUE(window->cycle().isTimerEnabled());
+    EXPECT_TRUE(window->watcher().cycle().isTimerEnabled());
     EXPECT_TRUE(fetcher.urls().contains(s("http://b.test/"))); // the pass went on
     const QString mark = entryData(0, Qt::ToolTipRole).toString();
     EXPECT_TRUE(mark.startsWith(s("Could not be read since 12/16/26 9:00:59 AM: ")))
@@ -132,7 +132,7 @@ TEST_F(KeepWatching, AfterAHitMonitoringGoesOnAndAFurtherChangeAlertsAgain) {
                   window->alerts().alertWindow()->alertText().section(s(" Site Changed at "), 1));
     EXPECT_TRUE(entryData(0, Qt::DecorationRole).isNull());
     EXPECT_TRUE(entryData(1, Qt::ToolTipRole).toString().isEmpty());
-    EXPECT_TRUE(window->cycle().isTimerEnabled());
+    EXPECT_TRUE(window->watcher().cycle().isTimerEnabled());
     pass();
     EXPECT_EQ(told("Site Changed").size(), 1);
     pages[s("http://a.test/")] = s("price 14");

@@ -34,8 +34,8 @@ protected:
 TEST_F(Monitoring, TheFirstPassBeginsOnThe419thTickAndTheNext420TicksAfterItEnded) {
     start({{s("http://a.test/"), true}});
     switchOn();
-    EXPECT_EQ(window->cycle().tickCounter(), 1);
-    EXPECT_TRUE(window->cycle().isTimerEnabled());
+    EXPECT_EQ(window->watcher().cycle().tickCounter(), 1);
+    EXPECT_TRUE(window->watcher().cycle().isTimerEnabled());
 
     clock.advanceSeconds(418);
     EXPECT_TRUE(fetcher.calls.empty());
@@ -60,9 +60,9 @@ TEST_F(Monitoring, InTheTrayTheClockWakesOnlyWhenAPassIsDueAndPassesKeepTheirTim
     control<QPushButton>("Command1")->click(); // Minimize to System Tray
     ASSERT_FALSE(window->isVisible());
     clock.advanceSeconds(1); // the tick already due, after which the clock waits long
-    EXPECT_EQ(window->cycle().tickCounter(), 2);
+    EXPECT_EQ(window->watcher().cycle().tickCounter(), 2);
     clock.advanceSeconds(400);
-    EXPECT_EQ(window->cycle().tickCounter(), 2); // no wake meanwhile
+    EXPECT_EQ(window->watcher().cycle().tickCounter(), 2); // no wake meanwhile
     EXPECT_TRUE(fetcher.calls.empty());
 
     clock.advanceTo(started().addSecs(419 + 2 + 420));
@@ -79,13 +79,13 @@ TEST_F(Monitoring, BackFromTheTrayTheCountIsRightAndTheTicksKeepTheirRhythm) {
     clock.advance(100500);
     trayIcon.press();
     ASSERT_TRUE(window->isVisible());
-    EXPECT_EQ(window->cycle().tickCounter(), 102); // ticks at 1 s, 2 s, ... 101 s
+    EXPECT_EQ(window->watcher().cycle().tickCounter(), 102); // ticks at 1 s, 2 s, ... 101 s
     clock.advance(499);
-    EXPECT_EQ(window->cycle().tickCounter(), 102);
+    EXPECT_EQ(window->watcher().cycle().tickCounter(), 102);
     clock.advance(1);
-    EXPECT_EQ(window->cycle().tickCounter(), 103);
+    EXPECT_EQ(window->watcher().cycle().tickCounter(), 103);
     clock.advanceSeconds(1);
-    EXPECT_EQ(window->cycle().tickCounter(), 104);
+    EXPECT_EQ(window->watcher().cycle().tickCounter(), 104);
 
     clock.advanceTo(started().addSecs(419));
     ASSERT_EQ(fetcher.calls.size(), 1u);
@@ -113,13 +113,13 @@ TEST_F(Monitoring, OffAndOnCarryTheCountOver) {
     start({{s("http://a.test/"), true}});
     switchOn();
     clock.advanceSeconds(100);
-    EXPECT_EQ(window->cycle().tickCounter(), 101);
+    EXPECT_EQ(window->watcher().cycle().tickCounter(), 101);
     switchOff();
-    EXPECT_FALSE(window->cycle().isTimerEnabled());
+    EXPECT_FALSE(window->watcher().cycle().isTimerEnabled());
     clock.advanceSeconds(1000);
-    EXPECT_EQ(window->cycle().tickCounter(), 101);
+    EXPECT_EQ(window->watcher().cycle().tickCounter(), 101);
     switchOn();
-    EXPECT_EQ(window->cycle().tickCounter(), 102);
+    EXPECT_EQ(window->watcher().cycle().tickCounter(), 102);
     clock.advanceSeconds(317);
     EXPECT_TRUE(fetcher.calls.empty());
     clock.advanceSeconds(1);
@@ -172,7 +172,7 @@ TEST_F(Monitoring, TheStartChecksTheWaitTheListAndTheSound) {
         switchOn();
         EXPECT_EQ(messages.texts(), c.messages) << c.wait;
         EXPECT_EQ(control<QRadioButton>("Option1")->isChecked(), c.on) << c.wait;
-        EXPECT_EQ(window->cycle().isTimerEnabled(), c.on) << c.wait;
+        EXPECT_EQ(window->watcher().cycle().isTimerEnabled(), c.on) << c.wait;
         EXPECT_EQ(control<QLineEdit>("TextWhen")->text(), s(c.waitAfter)) << c.wait;
         for (const auto& shown : messages.shown) {
             EXPECT_EQ(shown.title, shown.question ? s("www.orvedale.example") : kTitle);
@@ -197,17 +197,17 @@ TEST_F(Monitoring, TheTickJudgesTheWaitEverySecond) {
     };
     for (const Case& c : cases) {
         messages.shown.clear();
-        const qint64 before = window->cycle().tickCounter();
+        const qint64 before = window->watcher().cycle().tickCounter();
         wait->setText(s(c.typed));
         clock.advanceSeconds(1);
         EXPECT_EQ(wait->text(), s(c.after)) << c.typed;
-        EXPECT_TRUE(window->cycle().isTimerEnabled()) << c.typed;
+        EXPECT_TRUE(window->watcher().cycle().isTimerEnabled()) << c.typed;
         if (c.message) {
             EXPECT_EQ(messages.texts(), QStringList{s(c.message)});
-            EXPECT_EQ(window->cycle().tickCounter(), before);
+            EXPECT_EQ(window->watcher().cycle().tickCounter(), before);
         } else {
             EXPECT_TRUE(messages.shown.empty()) << c.typed;
-            EXPECT_EQ(window->cycle().tickCounter(), before + 1);
+            EXPECT_EQ(window->watcher().cycle().tickCounter(), before + 1);
         }
     }
 }
@@ -244,7 +244,7 @@ TEST_F(Monitoring, UntickedEntriesArePassedOverWithAPauseEach) {
     switchOn();
     EXPECT_TRUE(fetcher.calls.empty());
     EXPECT_EQ(clock.now(), started().addSecs(4));
-    EXPECT_TRUE(window->cycle().isTimerEnabled());
+    EXPECT_TRUE(window->watcher().cycle().isTimerEnabled());
     EXPECT_EQ(control<QLabel>("Label44")->text(), QString());
 }
 
@@ -256,7 +256,7 @@ TEST_F(Monitoring, OffDuringAPassStopsItAtTheNextTickedEntry) {
     switchOn();
     EXPECT_EQ(fetcher.urls(), QStringList{s("http://a.test/")});
     EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), s("http://c.test/")); // loaded, not fetched
-    EXPECT_FALSE(window->cycle().isTimerEnabled());
+    EXPECT_FALSE(window->watcher().cycle().isTimerEnabled());
     clock.advanceSeconds(60);
     EXPECT_EQ(fetcher.calls.size(), 1u);
 }
@@ -274,7 +274,7 @@ TEST_F(Monitoring, AHitEndsMonitoringAtTheNextTickedEntry) {
     EXPECT_EQ(fetcher.calls.size(), 1u);
     EXPECT_EQ(control<QLineEdit>("TextUrls")->text(), s("http://b.test/"));
     EXPECT_EQ(control<QLabel>("Label44")->text(), s(" Last Checked at \r\n  12/16/26 9:00:00 AM"));
-    EXPECT_FALSE(window->cycle().isTimerEnabled());
+    EXPECT_FALSE(window->watcher().cycle().isTimerEnabled());
 }
 
 TEST_F(Monitoring, OnDuringAPassStartsNoSecondPassInsideIt) {
@@ -288,8 +288,8 @@ TEST_F(Monitoring, OnDuringAPassStartsNoSecondPassInsideIt) {
     };
     switchOn();
     EXPECT_EQ(fetcher.urls(), (QStringList{s("http://a.test/"), s("http://b.test/")}));
-    EXPECT_TRUE(window->cycle().isTimerEnabled());
-    EXPECT_FALSE(window->cycle().isPassRunning());
+    EXPECT_TRUE(window->watcher().cycle().isTimerEnabled());
+    EXPECT_FALSE(window->watcher().cycle().isPassRunning());
     clock.advanceSeconds(1);
     ASSERT_EQ(fetcher.calls.size(), 4u);
     EXPECT_EQ(fetcher.calls[2].at, started().addSecs(4 + 1));
@@ -311,10 +311,10 @@ TEST_F(Monitoring, AnEntryThatCannotBeLoadedHaltsMonitoringWithTheStatementNumbe
     EXPECT_TRUE(fetcher.calls.empty());
 
     // The start enables the clock all the same; the next tick fails again and halts.
-    EXPECT_TRUE(window->cycle().isTimerEnabled());
+    EXPECT_TRUE(window->watcher().cycle().isTimerEnabled());
     clock.advanceSeconds(1);
     EXPECT_EQ(messages.shown.size(), 3u);
-    EXPECT_FALSE(window->cycle().isTimerEnabled());
+    EXPECT_FALSE(window->watcher().cycle().isTimerEnabled());
     EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
     clock.advanceSeconds(60);
     EXPECT_EQ(messages.shown.size(), 3u);
@@ -348,13 +348,13 @@ TEST_F(Monitoring, ARunThatDoesNotHoldTheListDoesNotWatchUntilTheOtherHasEnded) 
     // other left it, and watches it.
     SiteOptions added;
     added.url = s("http://b.test/");
-    ASSERT_FALSE(
-        other->save({{window->sites().at(0).item().text, true}, {encodeSiteEntry(added), true}}));
+    ASSERT_FALSE(other->save(
+        {{window->watcher().sites().at(0).item().text, true}, {encodeSiteEntry(added), true}}));
     other.reset();
     messages.shown.clear();
     switchOn();
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
-    EXPECT_EQ(window->sites().count(), 2);
+    EXPECT_EQ(window->watcher().sites().count(), 2);
     clock.advanceSeconds(419);
     clock.advanceSeconds(3);
     EXPECT_EQ(fetcher.urls(), (QStringList{s("http://a.test/"), s("http://b.test/")}));
@@ -384,7 +384,8 @@ TEST_F(Monitoring, ALockOfAnotherComputerIsTakenOverOnceTheUserSaysSo) {
         switchOff();
     }
     // Taken over: the list is this run's to save.
-    window->sites().setData(window->sites().index(0), Qt::Unchecked, Qt::CheckStateRole);
+    window->watcher().sites().setData(window->watcher().sites().index(0), Qt::Unchecked,
+                                      Qt::CheckStateRole);
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
     EXPECT_TRUE(readAll(siteFilePath()).startsWith("False\t"));
 }

@@ -52,7 +52,7 @@ protected:
     // Page Options on the highlighted entry, with `url` as the new address.
     void editUrl(int row, const QString& url) {
         highlight(row);
-        answer = window->sites().at(row).options();
+        answer = window->watcher().sites().at(row).options();
         answer->url = url;
         control<QPushButton>("CommandPageOptions")->click();
     }
@@ -123,22 +123,22 @@ TEST_F(PageOptions, SaveChangesTheEntryWhereItStandsAndCancelChangesNothing) {
     control<QPushButton>("CommandPageOptions")->click(); // Cancel
     EXPECT_EQ(asked.size(), 1U);
     EXPECT_EQ(readAll(siteFilePath()), before);
-    EXPECT_EQ(window->sites().at(1).options().url, s("http://b.test/"));
+    EXPECT_EQ(window->watcher().sites().at(1).options().url, s("http://b.test/"));
 
-    answer = window->sites().at(1).options();
+    answer = window->watcher().sites().at(1).options();
     answer->url = s("http://b.test/new");
     answer->notifyAnyChange = false;
     answer->notifySpecificText = true;
     answer->scanText = s("in stock");
     answer->selector = s("#price");
     control<QPushButton>("CommandPageOptions")->click();
-    const QVector<SiteItem> expected = {window->sites().at(0).item(),
+    const QVector<SiteItem> expected = {window->watcher().sites().at(0).item(),
                                         {encodeSiteEntry(*answer), false},
-                                        window->sites().at(2).item()};
-    EXPECT_EQ(window->sites().items(), expected);
+                                        window->watcher().sites().at(2).item()};
+    EXPECT_EQ(window->watcher().sites().items(), expected);
     EXPECT_EQ(readAll(siteFilePath()), encodeSiteFile(expected));
-    EXPECT_EQ(window->sites().at(0).options().url, s("http://a.test/"));
-    EXPECT_EQ(window->sites().at(2).options().url, s("http://c.test/"));
+    EXPECT_EQ(window->watcher().sites().at(0).options().url, s("http://a.test/"));
+    EXPECT_EQ(window->watcher().sites().at(2).options().url, s("http://c.test/"));
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -148,7 +148,7 @@ TEST_F(PageOptions, AFixedUrlTakesANewBaselineWithoutAnAlertAndIsMarkedInTheHist
              {s("http://b.test/"), s("price 10")}};
     start({{s("http://a.test/"), true}, {s("http://b.test/typo"), true}});
     pass();
-    const int key = window->sites().keyAt(1);
+    const int key = window->watcher().sites().keyAt(1);
     ASSERT_NE(baseline(key), nullptr);
     editUrl(1, s("http://b.test/"));
     EXPECT_EQ(baseline(key), nullptr);
@@ -156,7 +156,7 @@ TEST_F(PageOptions, AFixedUrlTakesANewBaselineWithoutAnAlertAndIsMarkedInTheHist
     pass();
     pass();
     EXPECT_TRUE(notifier.bodies.isEmpty());
-    EXPECT_EQ(window->sites().keyAt(1), key);
+    EXPECT_EQ(window->watcher().sites().keyAt(1), key);
 
     pages[s("http://b.test/")] = s("price 12");
     pass();
@@ -177,27 +177,27 @@ TEST_F(PageOptions, APageReadWithTheOldUrlWhileTheDialogIsUpIsNoBaselineForTheNe
     pass();
     pass();
     EXPECT_EQ(fetcher.urls(), (QStringList{s("http://b.test/typo"), s("http://b.test/typo")}));
-    EXPECT_EQ(baseline(window->sites().keyAt(0)), nullptr);
+    EXPECT_EQ(baseline(window->watcher().sites().keyAt(0)), nullptr);
     pass();
     pass();
     EXPECT_TRUE(notifier.bodies.isEmpty());
-    ASSERT_NE(baseline(window->sites().keyAt(0)), nullptr);
-    EXPECT_EQ(*baseline(window->sites().keyAt(0)), s("price 10"));
+    ASSERT_NE(baseline(window->watcher().sites().keyAt(0)), nullptr);
+    EXPECT_EQ(*baseline(window->watcher().sites().keyAt(0)), s("price 10"));
 }
 
 TEST_F(PageOptions, ANewTestAloneKeepsWhatThePageShowedAndMarksNothing) {
     pages = {{s("http://a.test/"), s("price 10")}};
     start({{s("http://a.test/"), true}});
     pass();
-    const int key = window->sites().keyAt(0);
+    const int key = window->watcher().sites().keyAt(0);
     const QString remembered = *baseline(key);
     highlight(0);
-    answer = window->sites().at(0).options();
+    answer = window->watcher().sites().at(0).options();
     answer->notifyAnyChange = false;
     answer->notifySpecificText = true;
     answer->scanText = s("sold out");
     control<QPushButton>("CommandPageOptions")->click();
-    EXPECT_EQ(window->sites().at(0).options().scanText, s("sold out"));
+    EXPECT_EQ(window->watcher().sites().at(0).options().scanText, s("sold out"));
     ASSERT_NE(baseline(key), nullptr);
     EXPECT_EQ(*baseline(key), remembered);
     EXPECT_TRUE(summaries().isEmpty());

@@ -104,7 +104,7 @@ TEST_F(Schedules, OutsideItsHoursAPageIsNeverReadButCheckNowReadsItOnce) {
 TEST_F(Schedules, APausedPageIsNotReadUntilItIsResumedAndTheTrayCountsIt) {
     start({page("http://a.test/"), page("http://b.test/")});
     chooseFromListMenu(1, "RmenuPause");
-    EXPECT_TRUE(decodeSiteEntry(window->sites().at(1).item().text).schedule->paused);
+    EXPECT_TRUE(decodeSiteEntry(window->watcher().sites().at(1).item().text).schedule->paused);
     EXPECT_TRUE(readSiteFile().contains("\"paused\":true"));
     const int before = reads("http://b.test/");
     clock.advanceSeconds(62);

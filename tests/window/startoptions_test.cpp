@@ -31,7 +31,7 @@ TEST_F(StartOptions, MinimizedStartsHiddenInTheTrayAndMonitorSwitchesOnOnceItIsU
     EXPECT_FALSE(on()); // not before the event loop runs
     settle();
     EXPECT_TRUE(on());
-    EXPECT_TRUE(window->cycle().isTimerEnabled());
+    EXPECT_TRUE(window->watcher().cycle().isTimerEnabled());
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(s(" | ")).toStdString();
     trayIcon.press();
     EXPECT_TRUE(window->isVisible());

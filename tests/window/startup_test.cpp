@@ -40,11 +40,11 @@ TEST_F(Startup, FirstStartShowsTheDesignValuesAndWritesThreeKeys) {
     EXPECT_EQ(control<QLineEdit>("TextUrls")->text(),
               s("http://www.orvedale.example/example.html"));
     EXPECT_TRUE(control<QRadioButton>("Option2")->isChecked());
-    EXPECT_FALSE(window->cycle().isTimerEnabled());
+    EXPECT_FALSE(window->watcher().cycle().isTimerEnabled());
     EXPECT_FALSE(control<QLineEdit>("Text1")->isEnabled());
     EXPECT_FALSE(control<QRadioButton>("Option5")->isEnabled());
     EXPECT_FALSE(control<QRadioButton>("Option7")->isEnabled());
-    EXPECT_EQ(window->sites().count(), 0);
+    EXPECT_EQ(window->watcher().sites().count(), 0);
     EXPECT_EQ(window->windowTitle(), s("Orvedale 2.1 - www.orvedale.example"));
 }
 
@@ -169,10 +169,10 @@ TEST_F(Startup, TheSiteFileFillsTheList) {
     writeSites({{s("http://a.test/"), true}, {s("http://b.test/"), false}});
     startWindow();
     EXPECT_TRUE(messages.shown.empty());
-    ASSERT_EQ(window->sites().count(), 2);
-    EXPECT_TRUE(window->sites().at(0).item().text.startsWith(s("http://a.test/     ")));
-    EXPECT_TRUE(window->sites().at(0).isTicked());
-    EXPECT_FALSE(window->sites().at(1).isTicked());
+    ASSERT_EQ(window->watcher().sites().count(), 2);
+    EXPECT_TRUE(window->watcher().sites().at(0).item().text.startsWith(s("http://a.test/     ")));
+    EXPECT_TRUE(window->watcher().sites().at(0).isTicked());
+    EXPECT_FALSE(window->watcher().sites().at(1).isTicked());
     auto* list = control<QListView>("List1");
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
@@ -181,7 +181,7 @@ TEST_F(Startup, TheSiteFileFillsTheList) {
 TEST_F(Startup, ABadLineStopsTheLoadWithAMessageNamingTheKeptCopy) {
     writeSiteFile("True\ta\nTrue\tb\nTicked\tc\nTrue\td\n\r\n");
     startWindow();
-    EXPECT_EQ(window->sites().count(), 2);
+    EXPECT_EQ(window->watcher().sites().count(), 2);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.startsWith(s("Type mismatch: line 3 ")));
     EXPECT_TRUE(messages.shown[0].text.contains(siteFilePath() + s(".20261216-090000.bak")))

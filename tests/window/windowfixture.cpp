@@ -81,7 +81,7 @@ void WindowTest::chooseFromListMenu(int row, const char* action) {
 }
 
 void WindowTest::raiseAlert() {
-    window->alertSequence().raiseAlert(
+    window->watcher().alerts().raiseAlert(
         {window->editorOptions(), clock.now(), std::exchange(changeTest.hit, std::nullopt)});
 }
 

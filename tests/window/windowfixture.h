@@ -114,11 +114,15 @@ public:
 
 class CountingEmail final : public EmailSender {
 public:
-    void sendEmail(const Page& page) override {
+    std::optional<QString> sendEmail(const Page& page) override {
         ++mails;
         changes << page.changes;
+        return std::nullopt;
     }
-    void sendNotice(const QString& subject, const QString&) override { notices << subject; }
+    std::optional<QString> sendNotice(const QString& subject, const QString&) override {
+        notices << subject;
+        return std::nullopt;
+    }
     QStringList notices;
     QStringList changes;
     int mails = 0;
@@ -181,7 +185,7 @@ protected:
     void raiseAlert();
     // The text the entry with a key is compared with, or none yet.
     const QString* baseline(int key) const {
-        const WatchedPage* page = window->sites().page(key);
+        const WatchedPage* page = window->watcher().sites().page(key);
         return page && page->memory.baseline ? &*page->memory.baseline : nullptr;
     }
 

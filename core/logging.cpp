@@ -1,0 +1,7 @@
+#include "core/logging.h"
+
+namespace orvedale {
+
+Q_LOGGING_CATEGORY(lcOrvedale, "orvedale")
+
+} // namespace orvedale
