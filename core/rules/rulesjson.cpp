@@ -1,6 +1,7 @@
 #include "core/rules/rulesjson.h"
 
 #include "core/jsonnames.h"
+#include "core/rules/userexpression.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -47,21 +48,6 @@ void readTexts(const QJsonObject& json, const char* key, QStringList& target,
     target = texts;
 }
 
-// "/pattern/" or "/pattern/i" is an expression; any other line is plain text.
-std::optional<QRegularExpression> lineExpression(const QString& line) {
-    if (!line.startsWith(QLatin1Char('/'))) {
-        return std::nullopt;
-    }
-    if (line.size() >= 3 && line.endsWith(QLatin1String("/i"))) {
-        return QRegularExpression(line.mid(1, line.size() - 3),
-                                  QRegularExpression::CaseInsensitiveOption);
-    }
-    if (line.size() >= 2 && line.endsWith(QLatin1Char('/'))) {
-        return QRegularExpression(line.mid(1, line.size() - 2));
-    }
-    return std::nullopt;
-}
-
 QString expressionProblem(const QString& where, const QString& text,
                           const QRegularExpression& expression) {
     return QStringLiteral("%1 %2 is not a valid expression: %3 at character %4")
@@ -82,7 +68,7 @@ std::optional<NumberRule> readNumber(const QJsonValue& value, QStringList& probl
     readJsonName(json, "from", QStringLiteral("number.from"), kFrom, rule.from, problems);
     const QJsonValue pattern = json.value(QLatin1String("pattern"));
     if (pattern.isString()) {
-        const QRegularExpression expression(pattern.toString());
+        const QRegularExpression expression = userExpression(pattern.toString());
         if (expression.isValid()) {
             rule.pattern = pattern.toString();
         } else {
