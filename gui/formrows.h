@@ -2,9 +2,13 @@
 
 #include "gui/twipslayout.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QString>
+
+#include <initializer_list>
+#include <utility>
 
 namespace orvedale {
 
@@ -27,6 +31,25 @@ template <class Widget> Widget* labelledRow(QFormLayout* form, const char* capti
     label->setBuddy(box);
     form->addRow(label, box);
     return box;
+}
+
+// A choice box whose items carry the value each stands for: it is read and set by that value,
+// never by an item's position.
+template <typename E>
+QComboBox* valueChoices(std::initializer_list<std::pair<E, const char*>> items, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    for (const auto& [value, text] : items) {
+        box->addItem(utf8(text), int(value));
+    }
+    return box;
+}
+
+template <typename E> void choose(QComboBox* box, E value) {
+    box->setCurrentIndex(box->findData(int(value)));
+}
+
+template <typename E> E chosen(const QComboBox* box) {
+    return E(box->currentData().toInt());
 }
 
 } // namespace orvedale

@@ -18,9 +18,12 @@ NtfyForm::NtfyForm(const NtfySettings& ntfy, const QString& secret, QWidget* par
     form->addRow(m_onBox);
     m_serverBox = labelledRow(form, "Ser&ver:", new QLineEdit(ntfy.server, this));
     m_topicBox = labelledRow(form, "To&pic:", new QLineEdit(ntfy.topic, this));
-    m_authBox = labelledRow(form, "&Authentication:", new QComboBox(this));
-    m_authBox->addItems({utf8("none"), utf8("access token"), utf8("user and password")});
-    m_authBox->setCurrentIndex(int(ntfy.auth));
+    m_authBox = labelledRow(form, "&Authentication:",
+                            valueChoices<NtfyAuth>({{NtfyAuth::None, "none"},
+                                                    {NtfyAuth::Token, "access token"},
+                                                    {NtfyAuth::Password, "user and password"}},
+                                                   this));
+    choose(m_authBox, ntfy.auth);
     m_userBox = labelledRow(form, "&User:", new QLineEdit(ntfy.user, this));
     m_secretBox = labelledRow(form, "Token or pass&word:", new QLineEdit(secret, this));
     m_secretBox->setEchoMode(QLineEdit::Password);
@@ -32,7 +35,7 @@ NtfyForm::NtfyForm(const NtfySettings& ntfy, const QString& secret, QWidget* par
 }
 
 void NtfyForm::showAuthentication() {
-    const auto auth = NtfyAuth(m_authBox->currentIndex());
+    const auto auth = chosen<NtfyAuth>(m_authBox);
     m_userBox->setEnabled(auth == NtfyAuth::Password);
     m_secretBox->setEnabled(auth != NtfyAuth::None);
 }
@@ -42,7 +45,7 @@ NtfySettings NtfyForm::settings() const {
     ntfy.on = m_onBox->isChecked();
     ntfy.server = m_serverBox->text().trimmed();
     ntfy.topic = m_topicBox->text().trimmed();
-    ntfy.auth = NtfyAuth(m_authBox->currentIndex());
+    ntfy.auth = chosen<NtfyAuth>(m_authBox);
     ntfy.user = m_userBox->text().trimmed();
     ntfy.events = m_foot->events();
     return ntfy;

@@ -24,14 +24,6 @@ QPlainTextEdit* linesBox(const char* placeholder, const char* tip, QWidget* pare
     return box;
 }
 
-QComboBox* choices(std::initializer_list<const char*> items, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    for (const char* item : items) {
-        box->addItem(utf8(item));
-    }
-    return box;
-}
-
 QStringList linesOf(const QPlainTextEdit* box) {
     QStringList lines;
     for (const QString& line : box->toPlainText().split(QLatin1Char('\n'))) {
@@ -72,42 +64,60 @@ PageRulesForm::PageRulesForm(const PageRules& rules, std::optional<QString> late
                  "One rule a line: a line that holds the text, in any case, takes no part in the "
                  "comparison; /pattern/ or /pattern/i is a regular expression",
                  this));
-    m_alertOnBox = labelledRow(
-        form, "&Alert on:", choices({"any change", "added lines", "removed lines"}, this));
+    m_alertOnBox = labelledRow(form, "&Alert on:",
+                               valueChoices<AlertOn>({{AlertOn::AnyChange, "any change"},
+                                                      {AlertOn::AddedLines, "added lines"},
+                                                      {AlertOn::RemovedLines, "removed lines"}},
+                                                     this));
     m_numberBox = captioned<QCheckBox>("&Number rule", this);
     form->addRow(m_numberBox);
     m_numberFromBox = labelledRow(
-        form,
-        "Number &from:", choices({"the first number", "the first group of an expression"}, this));
+        form, "Number &from:",
+        valueChoices<NumberFrom>({{NumberFrom::First, "the first number"},
+                                  {NumberFrom::Pattern, "the first group of an expression"}},
+                                 this));
     m_patternBox = labelledRow(form, "E&xpression:", new QLineEdit(this));
     m_patternBox->setPlaceholderText(utf8("Price: ([\\d.,]+)"));
-    m_decimalBox = labelledRow(form, "&Decimal separator:", choices({"auto", ".", ","}, this));
-    m_whenBox = labelledRow(form, "Alert &when:",
-                            choices({"below", "above", "outside", "changed by at least N %",
-                                     "changed by at least N", "fell", "rose"},
-                                    this));
+    m_decimalBox = labelledRow(
+        form, "&Decimal separator:",
+        valueChoices<DecimalMark>(
+            {{DecimalMark::Auto, "auto"}, {DecimalMark::Point, "."}, {DecimalMark::Comma, ","}},
+            this));
+    m_whenBox = labelledRow(
+        form, "Alert &when:",
+        valueChoices<NumberWhen>({{NumberWhen::Below, "below"},
+                                  {NumberWhen::Above, "above"},
+                                  {NumberWhen::Outside, "outside"},
+                                  {NumberWhen::ChangedByPercent, "changed by at least N %"},
+                                  {NumberWhen::ChangedBy, "changed by at least N"},
+                                  {NumberWhen::Fell, "fell"},
+                                  {NumberWhen::Rose, "rose"}},
+                                 this));
     m_valueBox = labelledRow(form, "&Value:", new QLineEdit(this));
     m_value2Box = labelledRow(form, "&Range end:", new QLineEdit(this));
     m_value2Box->setToolTip(utf8("The upper end of outside"));
-    m_againstBox = labelledRow(
-        form, "&Compare with:",
-        choices({"the number at the last alert", "the number at the previous read"}, this));
+    m_againstBox =
+        labelledRow(form, "&Compare with:",
+                    valueChoices<NumberAgainst>(
+                        {{NumberAgainst::LastAlert, "the number at the last alert"},
+                         {NumberAgainst::PreviousCheck, "the number at the previous read"}},
+                        this));
     m_readsAs = new QLabel(this);
     m_readsAs->setObjectName(QStringLiteral("LabelReadsAs"));
     form->addRow(QString(), m_readsAs);
 
     m_removeElementsBox->setPlainText(rules.removeElements.join(QLatin1Char('\n')));
     m_ignoreLinesBox->setPlainText(rules.ignoreLines.join(QLatin1Char('\n')));
-    m_alertOnBox->setCurrentIndex(int(rules.alertOn));
+    choose(m_alertOnBox, rules.alertOn);
     const NumberRule number = rules.number.value_or(NumberRule());
     m_numberBox->setChecked(rules.number.has_value());
-    m_numberFromBox->setCurrentIndex(int(number.from));
+    choose(m_numberFromBox, number.from);
     m_patternBox->setText(number.pattern);
-    m_decimalBox->setCurrentIndex(int(number.decimal));
-    m_whenBox->setCurrentIndex(int(number.when));
+    choose(m_decimalBox, number.decimal);
+    choose(m_whenBox, number.when);
     m_valueBox->setText(numberText(number.value));
     m_value2Box->setText(number.value2 ? numberText(*number.value2) : QString());
-    m_againstBox->setCurrentIndex(int(number.against));
+    choose(m_againstBox, number.against);
 
     for (QComboBox* box : {m_numberFromBox, m_decimalBox, m_whenBox}) {
         connect(box, &QComboBox::currentIndexChanged, this, &PageRulesForm::showNumberControls);
@@ -125,7 +135,7 @@ void PageRulesForm::setSimpleScan(bool simpleScan) {
 
 void PageRulesForm::showNumberControls() {
     const bool on = m_numberBox->isChecked();
-    const auto when = NumberWhen(m_whenBox->currentIndex());
+    const auto when = chosen<NumberWhen>(m_whenBox);
     const bool change = when == NumberWhen::ChangedByPercent || when == NumberWhen::ChangedBy ||
                         when == NumberWhen::Fell || when == NumberWhen::Rose;
     for (QWidget* control :
@@ -133,7 +143,7 @@ void PageRulesForm::showNumberControls() {
           static_cast<QWidget*>(m_whenBox)}) {
         control->setEnabled(on);
     }
-    m_patternBox->setEnabled(on && m_numberFromBox->currentIndex() == int(NumberFrom::Pattern));
+    m_patternBox->setEnabled(on && chosen<NumberFrom>(m_numberFromBox) == NumberFrom::Pattern);
     m_valueBox->setEnabled(on && when != NumberWhen::Fell && when != NumberWhen::Rose);
     m_value2Box->setEnabled(on && when == NumberWhen::Outside);
     m_againstBox->setEnabled(on && change);
@@ -164,11 +174,11 @@ void PageRulesForm::showReading() {
 
 std::optional<NumberRule> PageRulesForm::numberRule(QString& problem) const {
     NumberRule rule;
-    rule.from = NumberFrom(m_numberFromBox->currentIndex());
+    rule.from = chosen<NumberFrom>(m_numberFromBox);
     rule.pattern = rule.from == NumberFrom::Pattern ? m_patternBox->text() : QString();
-    rule.decimal = DecimalMark(m_decimalBox->currentIndex());
-    rule.when = NumberWhen(m_whenBox->currentIndex());
-    rule.against = NumberAgainst(m_againstBox->currentIndex());
+    rule.decimal = chosen<DecimalMark>(m_decimalBox);
+    rule.when = chosen<NumberWhen>(m_whenBox);
+    rule.against = chosen<NumberAgainst>(m_againstBox);
     if (rule.from == NumberFrom::Pattern) {
         if (const std::optional<QString> bad = patternProblem(rule.pattern)) {
             problem = QStringLiteral("The expression cannot read a number: ") + *bad;
@@ -197,7 +207,7 @@ PageRulesForm::Edited PageRulesForm::rules() const {
     Edited edited;
     edited.rules.removeElements = linesOf(m_removeElementsBox);
     edited.rules.ignoreLines = linesOf(m_ignoreLinesBox);
-    edited.rules.alertOn = AlertOn(m_alertOnBox->currentIndex());
+    edited.rules.alertOn = chosen<AlertOn>(m_alertOnBox);
     for (const QString& rule : edited.rules.ignoreLines) {
         if (const std::optional<QString> problem = ignoreRuleProblem(rule)) {
             edited.problem =

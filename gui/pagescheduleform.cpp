@@ -11,12 +11,13 @@
 #include <QTimeEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvedale {
 namespace {
 
-// The unit box's first choice; the units follow in the order of IntervalUnit.
-constexpr int kEveryPass = 0;
+// The unit box's data for a page read at every pass, which has no interval of its own.
+constexpr int kEveryPass = -1;
 
 QTimeEdit* timeBox(QWidget* parent) {
     auto* box = new QTimeEdit(parent);
@@ -47,7 +48,12 @@ PageScheduleForm::PageScheduleForm(const PageSchedule& schedule, QWidget* parent
 
     m_everyBox = named(new QSpinBox(this), utf8("Check every"));
     m_unitBox = named(new QComboBox(this), utf8("Check every unit"));
-    m_unitBox->addItems({utf8("every pass"), utf8("minutes"), utf8("hours"), utf8("days")});
+    m_unitBox->addItem(utf8("every pass"), kEveryPass);
+    for (const auto& [unit, text] :
+         {std::pair(IntervalUnit::Minutes, "minutes"), std::pair(IntervalUnit::Hours, "hours"),
+          std::pair(IntervalUnit::Days, "days")}) {
+        m_unitBox->addItem(utf8(text), int(unit));
+    }
     m_unitBox->setToolTip(utf8("Every pass: the page is read at each pass of the main window"));
     auto* everyLabel = named(new QLabel(utf8("Check &every:"), this), utf8("Check every"));
     // The unit box is never disabled, so the mnemonic always has somewhere to go.
@@ -73,7 +79,8 @@ PageScheduleForm::PageScheduleForm(const PageSchedule& schedule, QWidget* parent
     // A larger number from the page file is kept rather than cut down at Save.
     m_everyBox->setRange(1, std::max(100000, interval.every));
     m_everyBox->setValue(interval.every);
-    m_unitBox->setCurrentIndex(schedule.interval ? int(interval.unit) + 1 : kEveryPass);
+    m_unitBox->setCurrentIndex(
+        m_unitBox->findData(schedule.interval ? int(interval.unit) : kEveryPass));
     const ActiveHours hours = schedule.activeHours.value_or(ActiveHours());
     m_hoursBox->setChecked(schedule.activeHours.has_value());
     for (std::size_t day = 0; day < m_dayBoxes.size(); ++day) {
@@ -88,7 +95,7 @@ PageScheduleForm::PageScheduleForm(const PageSchedule& schedule, QWidget* parent
 }
 
 void PageScheduleForm::showControls() {
-    m_everyBox->setEnabled(m_unitBox->currentIndex() != kEveryPass);
+    m_everyBox->setEnabled(m_unitBox->currentData().toInt() != kEveryPass);
     const bool hours = m_hoursBox->isChecked();
     for (QCheckBox* day : m_dayBoxes) {
         day->setEnabled(hours);
@@ -100,9 +107,9 @@ void PageScheduleForm::showControls() {
 PageScheduleForm::Edited PageScheduleForm::schedule() const {
     Edited edited;
     edited.schedule.paused = m_paused;
-    if (m_unitBox->currentIndex() != kEveryPass) {
-        edited.schedule.interval =
-            CheckInterval{m_everyBox->value(), IntervalUnit(m_unitBox->currentIndex() - 1)};
+    const int unit = m_unitBox->currentData().toInt();
+    if (unit != kEveryPass) {
+        edited.schedule.interval = CheckInterval{m_everyBox->value(), IntervalUnit(unit)};
     }
     if (m_hoursBox->isChecked()) {
         ActiveHours hours;

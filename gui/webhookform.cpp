@@ -12,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
+
 namespace orvedale {
 namespace {
 
@@ -50,8 +53,8 @@ WebhookForm::WebhookForm(const WebhookSettings& webhook, const QString& secret, 
     form->addRow(m_onBox);
     m_presetBox = labelledRow(form, "P&reset:", new QComboBox(this));
     m_presetBox->addItem(utf8("(your own)"));
-    for (const Preset& preset : kPresets) {
-        m_presetBox->addItem(utf8(preset.name));
+    for (std::size_t preset = 0; preset < std::size(kPresets); ++preset) {
+        m_presetBox->addItem(utf8(kPresets[preset].name), int(preset));
     }
     m_urlBox = labelledRow(form, "&Address:", new QLineEdit(webhook.url, this));
     m_addressNote = new QLabel(this);
@@ -59,7 +62,7 @@ WebhookForm::WebhookForm(const WebhookSettings& webhook, const QString& secret, 
     form->addRow(m_addressNote);
     m_methodBox = labelledRow(form, "&Method:", new QComboBox(this));
     m_methodBox->addItems({QStringLiteral("POST"), QStringLiteral("PUT")});
-    m_methodBox->setCurrentIndex(webhook.method == QLatin1String("PUT") ? 1 : 0);
+    m_methodBox->setCurrentIndex(std::max(0, m_methodBox->findText(webhook.method)));
     m_headersBox = labelledRow(form, "&Headers:", textArea(webhook.headers, this));
     m_headersBox->setPlaceholderText(utf8("Name: value, one a line"));
     m_secretBox = labelledRow(form, "Secret &value:", new QLineEdit(secret, this));
@@ -77,15 +80,16 @@ WebhookForm::WebhookForm(const WebhookSettings& webhook, const QString& secret, 
     showAddressNote();
 }
 
-void WebhookForm::applyPreset(int preset) {
-    if (preset < 1) {
+void WebhookForm::applyPreset(int item) {
+    const QVariant preset = m_presetBox->itemData(item);
+    if (!preset.isValid()) {
         return;
     }
-    const Preset& chosen = kPresets[preset - 1];
+    const Preset& chosen = kPresets[preset.toInt()];
     m_urlBox->setText(utf8(chosen.url));
     m_headersBox->setPlainText(utf8(chosen.headers));
     m_bodyBox->setPlainText(utf8(chosen.body));
-    m_methodBox->setCurrentIndex(0);
+    m_methodBox->setCurrentText(QStringLiteral("POST"));
 }
 
 void WebhookForm::showAddressNote() {

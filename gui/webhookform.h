@@ -26,7 +26,7 @@ public:
     ChannelFoot* foot() const { return m_foot; }
 
 private:
-    void applyPreset(int preset);
+    void applyPreset(int item);
     void showAddressNote();
 
     QCheckBox* m_onBox;

@@ -1,10 +1,9 @@
 #include "core/history/changehistory.h"
 
-#include "core/logging.h"
-
 #include "core/datetimetext.h"
 #include "core/history/entryoptions.h"
 #include "core/history/historyschema.h"
+#include "core/logging.h"
 #include "core/wholefile.h"
 
 #include <QCryptographicHash>
@@ -18,6 +17,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <utility>
 
 namespace orvedale {
 namespace {
@@ -59,19 +59,30 @@ QVariantList entryValues(const SiteOptions& entry) {
     return {text(entry.url), entryOptionsText(entry)};
 }
 
-StoredRecord::Kind kindOf(const QVariant& value) {
-    switch (value.toInt()) {
-    case 1:
-        return StoredRecord::Kind::Failure;
-    case 2:
-        return StoredRecord::Kind::OptionsChanged;
-    case 3:
-        return StoredRecord::Kind::NotAlerted;
-    case 4:
-        return StoredRecord::Kind::NotDelivered;
-    default:
-        return StoredRecord::Kind::Change;
+// The numbers the kind column holds: the file's format, never to be renumbered.
+constexpr std::pair<StoredRecord::Kind, int> kStoredKinds[] = {
+    {StoredRecord::Kind::Change, 0},         {StoredRecord::Kind::Failure, 1},
+    {StoredRecord::Kind::OptionsChanged, 2}, {StoredRecord::Kind::NotAlerted, 3},
+    {StoredRecord::Kind::NotDelivered, 4},
+};
+
+int storedKind(StoredRecord::Kind kind) {
+    for (const auto& [known, stored] : kStoredKinds) {
+        if (known == kind) {
+            return stored;
+        }
     }
+    return 0;
+}
+
+// A kind this version does not know reads as a change.
+StoredRecord::Kind kindOf(const QVariant& value) {
+    for (const auto& [known, stored] : kStoredKinds) {
+        if (stored == value.toInt()) {
+            return known;
+        }
+    }
+    return StoredRecord::Kind::Change;
 }
 
 } // namespace
@@ -413,12 +424,13 @@ qint64 ChangeHistory::bytesInUse(QSqlError& error) {
 bool ChangeHistory::prune(qint64 entry, QSqlError& error) {
     // Changes that did not alert have a bound of their own: a clock line that changes at
     // every read must not push the alerts out.
-    if (!remove(QStringLiteral("SELECT id FROM events WHERE entry = ? AND kind <> 3 ORDER BY id "
+    const int notAlerted = storedKind(StoredRecord::Kind::NotAlerted);
+    if (!remove(QStringLiteral("SELECT id FROM events WHERE entry = ? AND kind <> ? ORDER BY id "
                                "DESC LIMIT -1 OFFSET ?"),
-                {entry, m_bounds.perEntry}, error) ||
-        !remove(QStringLiteral("SELECT id FROM events WHERE entry = ? AND kind = 3 ORDER BY id "
+                {entry, notAlerted, m_bounds.perEntry}, error) ||
+        !remove(QStringLiteral("SELECT id FROM events WHERE entry = ? AND kind = ? ORDER BY id "
                                "DESC LIMIT -1 OFFSET ?"),
-                {entry, m_bounds.perEntry}, error)) {
+                {entry, notAlerted, m_bounds.perEntry}, error)) {
         return false;
     }
     for (;;) {
@@ -466,8 +478,8 @@ bool ChangeHistory::record(const ChangeRecord& change) {
                       QStringLiteral("INSERT INTO events(kind, at, entry, summary, added, removed, "
                                      "before_text, after_text) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                       error);
-        const int kind = int(change.notAlerted.isEmpty() ? StoredRecord::Kind::Change
-                                                         : StoredRecord::Kind::NotAlerted);
+        const int kind = storedKind(change.notAlerted.isEmpty() ? StoredRecord::Kind::Change
+                                                                : StoredRecord::Kind::NotAlerted);
         return add.exec({kind, msecs(change.at), *entry, text(change.summary), text(change.added),
                          text(change.removed), before, *after}) &&
                prune(*entry, error);
@@ -482,10 +494,12 @@ bool ChangeHistory::recordFailure(const FailureRecord& failure) {
         }
         Statement add(database(),
                       QStringLiteral("INSERT INTO events(kind, at, entry, summary, added, removed) "
-                                     "VALUES (1, ?, ?, ?, '', '')"),
+                                     "VALUES (?, ?, ?, ?, '', '')"),
                       error);
         const QString summary = QStringLiteral("Could not be read: ") + failure.reason;
-        return add.exec({msecs(failure.since), *entry, summary}) && prune(*entry, error);
+        return add.exec({storedKind(StoredRecord::Kind::Failure), msecs(failure.since), *entry,
+                         summary}) &&
+               prune(*entry, error);
     });
 }
 
@@ -496,25 +510,28 @@ bool ChangeHistory::recordRecovery(const SiteOptions& entry, const QDateTime& at
             return !error.isValid();
         }
         Statement end(database(),
-                      QStringLiteral("UPDATE events SET until = ? WHERE entry = ? AND kind = 1 AND "
+                      QStringLiteral("UPDATE events SET until = ? WHERE entry = ? AND kind = ? AND "
                                      "until IS NULL"),
                       error);
-        return end.exec({msecs(at), *id});
+        return end.exec({msecs(at), *id, storedKind(StoredRecord::Kind::Failure)});
     });
 }
 
 bool ChangeHistory::recordOptionsChanged(const SiteOptions& entry, const QDateTime& at) {
-    return recordNote(QStringLiteral("record the options changed"), 2, entry, at,
+    return recordNote(QStringLiteral("record the options changed"),
+                      StoredRecord::Kind::OptionsChanged, entry, at,
                       QLatin1String(kOptionsChangedSummary));
 }
 
 bool ChangeHistory::recordNotDelivered(const SiteOptions& entry, const QDateTime& at,
                                        const QString& summary) {
-    return recordNote(QStringLiteral("record the failed delivery"), 4, entry, at, summary);
+    return recordNote(QStringLiteral("record the failed delivery"),
+                      StoredRecord::Kind::NotDelivered, entry, at, summary);
 }
 
-bool ChangeHistory::recordNote(const QString& what, int kind, const SiteOptions& entry,
-                               const QDateTime& at, const QString& summary) {
+bool ChangeHistory::recordNote(const QString& what, StoredRecord::Kind kind,
+                               const SiteOptions& entry, const QDateTime& at,
+                               const QString& summary) {
     return transaction(what, [&](QSqlError& error) {
         const std::optional<qint64> id = storedEntry(entry, error);
         if (!id) {
@@ -524,7 +541,7 @@ bool ChangeHistory::recordNote(const QString& what, int kind, const SiteOptions&
                       QStringLiteral("INSERT INTO events(kind, at, entry, summary, added, removed) "
                                      "VALUES (?, ?, ?, ?, '', '')"),
                       error);
-        return add.exec({kind, msecs(at), *id, summary}) && prune(*id, error);
+        return add.exec({storedKind(kind), msecs(at), *id, summary}) && prune(*id, error);
     });
 }
 
@@ -574,7 +591,8 @@ QString ChangeHistory::rowsQuery(const QString& filter, QVariantList& values, bo
         values = {pattern, pattern};
     }
     if (alertsOnly) {
-        sql += QLatin1String(filter.isEmpty() ? " WHERE" : " AND") + QStringLiteral(" e.kind <> 3");
+        sql += QLatin1String(filter.isEmpty() ? " WHERE" : " AND") + QStringLiteral(" e.kind <> ?");
+        values << storedKind(StoredRecord::Kind::NotAlerted);
     }
     return sql + QStringLiteral(" ORDER BY e.at DESC, e.id DESC");
 }

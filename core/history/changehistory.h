@@ -47,14 +47,7 @@ struct FailureRecord {
 
 // A record read back in full.
 struct StoredRecord {
-    // The kind column's values; a kind this version does not know reads as a change.
-    enum class Kind {
-        Change = 0,
-        Failure = 1,
-        OptionsChanged = 2,
-        NotAlerted = 3,
-        NotDelivered = 4
-    };
+    enum class Kind { Change, Failure, OptionsChanged, NotAlerted, NotDelivered };
     Kind kind = Kind::Change;
     QDateTime at;
     std::optional<QDateTime> until; // a failure's recovery
@@ -145,8 +138,8 @@ private:
     bool prune(qint64 entry, QSqlError& error);
     bool fail(const QString& what, const QString& reason);
     // A row of its own beside the entry's changes: a marker or a note.
-    bool recordNote(const QString& what, int kind, const SiteOptions& entry, const QDateTime& at,
-                    const QString& summary);
+    bool recordNote(const QString& what, StoredRecord::Kind kind, const SiteOptions& entry,
+                    const QDateTime& at, const QString& summary);
     template <class Work> bool transaction(const QString& what, Work work);
     // The error that stopped the work, rolled back; none when it was committed.
     template <class Work> QSqlError runTransaction(Work work);

@@ -1,35 +1,11 @@
 #include "core/rules/linefilter.h"
 
+#include "core/rules/userexpression.h"
+
 #include <QHash>
 
 namespace orvedale {
 namespace {
-
-struct Pattern {
-    QString expression;
-    bool anyCase = false;
-};
-
-// `/pattern/` or `/pattern/i`; anything else is plain text.
-std::optional<Pattern> patternOf(const QString& rule) {
-    if (rule.size() >= 2 && rule.startsWith(QLatin1Char('/'))) {
-        if (rule.endsWith(QLatin1Char('/'))) {
-            return Pattern{rule.mid(1, rule.size() - 2), false};
-        }
-        if (rule.size() >= 3 && rule.endsWith(QLatin1String("/i"))) {
-            return Pattern{rule.mid(1, rule.size() - 3), true};
-        }
-    }
-    return std::nullopt;
-}
-
-QRegularExpression compile(const Pattern& pattern) {
-    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
-    if (pattern.anyCase) {
-        options |= QRegularExpression::CaseInsensitiveOption;
-    }
-    return QRegularExpression(pattern.expression, options);
-}
 
 QStringList linesOf(const QString& text) {
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -44,17 +20,13 @@ QStringList linesOf(const QString& text) {
 } // namespace
 
 std::optional<QString> ignoreRuleProblem(const QString& rule) {
-    const std::optional<Pattern> pattern = patternOf(rule);
-    if (!pattern) {
-        return std::nullopt;
-    }
-    const QRegularExpression expression = compile(*pattern);
-    if (expression.isValid()) {
+    const std::optional<QRegularExpression> expression = lineExpression(rule);
+    if (!expression || expression->isValid()) {
         return std::nullopt;
     }
     return QStringLiteral("%1: %2 at character %3")
-        .arg(rule, expression.errorString())
-        .arg(expression.patternErrorOffset());
+        .arg(rule, expression->errorString())
+        .arg(expression->patternErrorOffset());
 }
 
 LineFilter::LineFilter(const QStringList& rules) {
@@ -62,9 +34,9 @@ LineFilter::LineFilter(const QStringList& rules) {
         if (rule.isEmpty()) {
             continue;
         }
-        if (const std::optional<Pattern> pattern = patternOf(rule)) {
-            m_patterns.append(compile(*pattern));
-            m_patterns.last().optimize();
+        if (std::optional<QRegularExpression> expression = lineExpression(rule)) {
+            expression->optimize();
+            m_patterns.append(*expression);
         } else {
             m_texts.append(rule);
         }
@@ -86,7 +58,7 @@ bool LineFilter::ignores(QStringView line) const {
 }
 
 QString LineFilter::compared(const QString& text) const {
-    if (isEmpty()) {
+    if (m_texts.isEmpty() && m_patterns.isEmpty()) {
         return text;
     }
     QString kept;

@@ -18,7 +18,6 @@ class LineFilter {
 public:
     explicit LineFilter(const QStringList& rules);
 
-    bool isEmpty() const { return m_texts.isEmpty() && m_patterns.isEmpty(); }
     bool ignores(QStringView line) const;
     // The text without its ignored lines: what is compared.
     QString compared(const QString& text) const;

@@ -1,7 +1,8 @@
 #include "core/rules/numberreading.h"
 
+#include "core/rules/userexpression.h"
+
 #include <QList>
-#include <QRegularExpression>
 #include <QStringView>
 
 #include <cmath>
@@ -164,17 +165,13 @@ std::optional<ReadNumber> firstNumber(QStringView text, DecimalMark decimal,
     return std::nullopt;
 }
 
-QRegularExpression numberExpression(const QString& pattern) {
-    return QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption);
-}
-
 } // namespace
 
 std::optional<ReadNumber> readNumber(const QString& comparedText, const NumberRule& rule,
                                      const QLocale& locale) {
     if (rule.from == NumberFrom::First)
         return firstNumber(comparedText, rule.decimal, locale);
-    const QRegularExpression expression = numberExpression(rule.pattern);
+    const QRegularExpression expression = userExpression(rule.pattern);
     if (!expression.isValid() || expression.captureCount() < 1)
         return std::nullopt;
     const QRegularExpressionMatch match = expression.match(comparedText);
@@ -184,7 +181,7 @@ std::optional<ReadNumber> readNumber(const QString& comparedText, const NumberRu
 }
 
 std::optional<QString> patternProblem(const QString& pattern) {
-    const QRegularExpression expression = numberExpression(pattern);
+    const QRegularExpression expression = userExpression(pattern);
     if (!expression.isValid())
         return QStringLiteral("%1 at offset %2")
             .arg(expression.errorString())

@@ -1,9 +1,9 @@
 #include "core/rules/rulesjson.h"
 
-#include "core/jsonnames.h"
+#include "core/jsonkeys.h"
+#include "core/rules/userexpression.h"
 
 #include <QJsonArray>
-#include <QJsonValue>
 #include <QRegularExpression>
 
 namespace orvedale {
@@ -26,42 +26,6 @@ const JsonNames<NumberWhen> kWhen = {{NumberWhen::Below, "below"},
 const JsonNames<NumberAgainst> kAgainst = {{NumberAgainst::LastAlert, "last-alert"},
                                            {NumberAgainst::PreviousCheck, "previous-check"}};
 
-void readTexts(const QJsonObject& json, const char* key, QStringList& target,
-               QStringList& problems) {
-    const QJsonValue value = json.value(QLatin1String(key));
-    if (value.isUndefined()) {
-        return;
-    }
-    QStringList texts;
-    const QJsonArray array = value.toArray();
-    for (const QJsonValue& item : array) {
-        if (!item.isString()) {
-            break;
-        }
-        texts << item.toString();
-    }
-    if (!value.isArray() || texts.size() != array.size()) {
-        problems << QStringLiteral("%1 is not a list of texts").arg(inQuotes(QLatin1String(key)));
-        return;
-    }
-    target = texts;
-}
-
-// "/pattern/" or "/pattern/i" is an expression; any other line is plain text.
-std::optional<QRegularExpression> lineExpression(const QString& line) {
-    if (!line.startsWith(QLatin1Char('/'))) {
-        return std::nullopt;
-    }
-    if (line.size() >= 3 && line.endsWith(QLatin1String("/i"))) {
-        return QRegularExpression(line.mid(1, line.size() - 3),
-                                  QRegularExpression::CaseInsensitiveOption);
-    }
-    if (line.size() >= 2 && line.endsWith(QLatin1Char('/'))) {
-        return QRegularExpression(line.mid(1, line.size() - 2));
-    }
-    return std::nullopt;
-}
-
 QString expressionProblem(const QString& where, const QString& text,
                           const QRegularExpression& expression) {
     return QStringLiteral("%1 %2 is not a valid expression: %3 at character %4")
@@ -69,48 +33,29 @@ QString expressionProblem(const QString& where, const QString& text,
         .arg(expression.patternErrorOffset() + 1);
 }
 
-std::optional<NumberRule> readNumber(const QJsonValue& value, QStringList& problems) {
-    if (value.isUndefined() || value.isNull()) {
+std::optional<NumberRule> readNumber(const JsonKeys& keys) {
+    const std::optional<JsonKeys> number = keys.object("number");
+    if (!number) {
         return std::nullopt;
     }
-    if (!value.isObject()) {
-        problems << QStringLiteral("\"number\" is neither null nor an object");
-        return std::nullopt;
-    }
-    const QJsonObject json = value.toObject();
     NumberRule rule;
-    readJsonName(json, "from", QStringLiteral("number.from"), kFrom, rule.from, problems);
-    const QJsonValue pattern = json.value(QLatin1String("pattern"));
-    if (pattern.isString()) {
-        const QRegularExpression expression(pattern.toString());
-        if (expression.isValid()) {
-            rule.pattern = pattern.toString();
-        } else {
-            problems << expressionProblem(QStringLiteral("\"number.pattern\""), pattern.toString(),
-                                          expression);
-        }
-    } else if (!pattern.isUndefined()) {
-        problems << QStringLiteral("\"number.pattern\" is not a text");
+    number->read("from", kFrom, rule.from);
+    QString pattern;
+    number->read("pattern", pattern);
+    const QRegularExpression expression = userExpression(pattern);
+    if (expression.isValid()) {
+        rule.pattern = pattern;
+    } else {
+        number->addProblem(expressionProblem(number->shown("pattern"), pattern, expression));
     }
-    readJsonName(json, "decimal", QStringLiteral("number.decimal"), kDecimal, rule.decimal,
-                 problems);
-    readJsonName(json, "when", QStringLiteral("number.when"), kWhen, rule.when, problems);
-    const QJsonValue number = json.value(QLatin1String("value"));
-    if (number.isDouble()) {
-        rule.value = number.toDouble();
-    } else if (!number.isUndefined()) {
-        problems << QStringLiteral("\"number.value\" is not a number");
+    number->read("decimal", kDecimal, rule.decimal);
+    number->read("when", kWhen, rule.when);
+    number->read("value", rule.value);
+    if (number->read("value2", rule.value2) && !rule.value2 && rule.when == NumberWhen::Outside) {
+        number->addProblem(number->shown("value2") +
+                           QStringLiteral(" is needed as the upper end of \"outside\""));
     }
-    const QJsonValue upper = json.value(QLatin1String("value2"));
-    if (upper.isDouble()) {
-        rule.value2 = upper.toDouble();
-    } else if (!upper.isUndefined() && !upper.isNull()) {
-        problems << QStringLiteral("\"number.value2\" is neither null nor a number");
-    } else if (rule.when == NumberWhen::Outside) {
-        problems << QStringLiteral("\"number.value2\" is needed as the upper end of \"outside\"");
-    }
-    readJsonName(json, "against", QStringLiteral("number.against"), kAgainst, rule.against,
-                 problems);
+    number->read("against", kAgainst, rule.against);
     return rule;
 }
 
@@ -154,10 +99,11 @@ QJsonObject rulesToJson(const PageRules& rules) {
 }
 
 PageRules rulesFromJson(const QJsonObject& json, QStringList& problems) {
+    const JsonKeys keys(json, problems);
     PageRules rules;
-    readTexts(json, "removeElements", rules.removeElements, problems);
+    keys.read("removeElements", rules.removeElements);
     QStringList ignoreLines;
-    readTexts(json, "ignoreLines", ignoreLines, problems);
+    keys.read("ignoreLines", ignoreLines);
     for (qsizetype i = 0; i < ignoreLines.size(); ++i) {
         const std::optional<QRegularExpression> expression = lineExpression(ignoreLines[i]);
         if (expression && !expression->isValid()) {
@@ -167,8 +113,8 @@ PageRules rulesFromJson(const QJsonObject& json, QStringList& problems) {
         }
     }
     rules.ignoreLines = ignoreLines;
-    readJsonName(json, "alertOn", QStringLiteral("alertOn"), kAlertOn, rules.alertOn, problems);
-    rules.number = readNumber(json.value(QLatin1String("number")), problems);
+    keys.read("alertOn", kAlertOn, rules.alertOn);
+    rules.number = readNumber(keys);
     return rules;
 }
 

@@ -1,6 +1,6 @@
 #include "core/schedule/schedulejson.h"
 
-#include "core/jsonnames.h"
+#include "core/jsonkeys.h"
 #include "core/schedule/activehours.h"
 
 #include <QJsonArray>
@@ -21,54 +21,51 @@ const JsonNames<IntervalUnit> kUnits = {{IntervalUnit::Minutes, "minutes"},
 const char* const kDayNames[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
 const QString kTimeFormat = QStringLiteral("HH:mm");
 
-std::optional<CheckInterval> readInterval(const QJsonValue& value, QStringList& problems) {
-    if (value.isUndefined() || value.isNull()) {
+std::optional<CheckInterval> readInterval(const JsonKeys& keys) {
+    const std::optional<JsonKeys> json = keys.object("interval");
+    if (!json) {
         return std::nullopt;
     }
-    if (!value.isObject()) {
-        problems << QStringLiteral("\"interval\" is neither null nor an object");
-        return std::nullopt;
-    }
-    const QJsonObject json = value.toObject();
     CheckInterval interval;
-    const QJsonValue every = json.value(QLatin1String("every"));
+    const QJsonValue every = json->value("every");
     const double number = every.toDouble();
     if (every.isDouble() && number >= 1 && number <= std::numeric_limits<int>::max() &&
         std::floor(number) == number) {
         interval.every = int(number);
     } else if (!every.isUndefined()) {
-        problems << QStringLiteral("\"interval.every\" is not a whole number from 1");
+        json->addProblem(json->shown("every") + QStringLiteral(" is not a whole number from 1"));
     }
-    readJsonName(json, "unit", QStringLiteral("interval.unit"), kUnits, interval.unit, problems);
+    json->read("unit", kUnits, interval.unit);
     return interval;
 }
 
-void readTime(const QJsonObject& json, const char* key, QTime& target, QStringList& problems) {
-    const QJsonValue value = json.value(QLatin1String(key));
+bool readTime(const JsonKeys& json, const char* key, QTime& target) {
+    const QJsonValue value = json.value(key);
     if (value.isUndefined()) {
-        return;
+        return true;
     }
     const QTime time = QTime::fromString(value.toString(), kTimeFormat);
     if (time.isValid()) {
         target = time;
-        return;
+        return true;
     }
-    problems << QStringLiteral("\"activeHours.%1\" is %2, not a time from \"00:00\" to \"23:59\"")
-                    .arg(QLatin1String(key), value.isString() ? inQuotes(value.toString().left(40))
-                                                              : QStringLiteral("not a text"));
+    json.addProblem(QStringLiteral("%1 is %2, not a time from \"00:00\" to \"23:59\"")
+                        .arg(json.shown(key), value.isString() ? inQuotes(value.toString().left(40))
+                                                               : QStringLiteral("not a text")));
+    return false;
 }
 
-void readDays(const QJsonObject& json, unsigned& target, QStringList& problems) {
-    const QJsonValue value = json.value(QLatin1String("days"));
+bool readDays(const JsonKeys& json, unsigned& target) {
+    const QJsonValue value = json.value("days");
     if (value.isUndefined()) {
-        return;
+        return true;
     }
-    const QString notDays = QStringLiteral("\"activeHours.days\" is not a list of \"mon\", "
-                                           "\"tue\", \"wed\", \"thu\", \"fri\", \"sat\" "
-                                           "and \"sun\"");
+    const QString notDays =
+        json.shown("days") + QStringLiteral(" is not a list of \"mon\", \"tue\", \"wed\", "
+                                            "\"thu\", \"fri\", \"sat\" and \"sun\"");
     if (!value.isArray()) {
-        problems << notDays;
-        return;
+        json.addProblem(notDays);
+        return false;
     }
     unsigned days = 0;
     for (const QJsonValue& item : value.toArray()) {
@@ -76,31 +73,27 @@ void readDays(const QJsonObject& json, unsigned& target, QStringList& problems) 
             std::find_if(std::begin(kDayNames), std::end(kDayNames),
                          [&](const char* day) { return item.toString() == QLatin1String(day); });
         if (name == std::end(kDayNames)) {
-            problems << notDays;
-            return;
+            json.addProblem(notDays);
+            return false;
         }
         days |= 1u << (name - std::begin(kDayNames));
     }
     target = days;
+    return true;
 }
 
-std::optional<ActiveHours> readActiveHours(const QJsonValue& value, QStringList& problems) {
-    if (value.isUndefined() || value.isNull()) {
+std::optional<ActiveHours> readActiveHours(const JsonKeys& keys) {
+    const std::optional<JsonKeys> json = keys.object("activeHours");
+    if (!json) {
         return std::nullopt;
     }
-    if (!value.isObject()) {
-        problems << QStringLiteral("\"activeHours\" is neither null nor an object");
-        return std::nullopt;
-    }
-    const QJsonObject json = value.toObject();
     ActiveHours hours;
-    const qsizetype before = problems.size();
-    readDays(json, hours.days, problems);
-    readTime(json, "from", hours.from, problems);
-    readTime(json, "to", hours.to, problems);
-    if (problems.size() == before) {
+    const bool daysRead = readDays(*json, hours.days);
+    const bool fromRead = readTime(*json, "from", hours.from);
+    const bool toRead = readTime(*json, "to", hours.to);
+    if (daysRead && fromRead && toRead) {
         if (const std::optional<QString> problem = activeHoursProblem(hours)) {
-            problems << QStringLiteral("\"activeHours\": ") + *problem;
+            json->addProblem(keys.shown("activeHours") + QStringLiteral(": ") + *problem);
         }
     }
     return hours;
@@ -155,15 +148,11 @@ QJsonObject scheduleToJson(const PageSchedule& schedule) {
 }
 
 PageSchedule scheduleFromJson(const QJsonObject& json, QStringList& problems) {
+    const JsonKeys keys(json, problems);
     PageSchedule schedule;
-    schedule.interval = readInterval(json.value(QLatin1String("interval")), problems);
-    schedule.activeHours = readActiveHours(json.value(QLatin1String("activeHours")), problems);
-    const QJsonValue paused = json.value(QLatin1String("paused"));
-    if (paused.isBool()) {
-        schedule.paused = paused.toBool();
-    } else if (!paused.isUndefined()) {
-        problems << QStringLiteral("\"paused\" is neither true nor false");
-    }
+    schedule.interval = readInterval(keys);
+    schedule.activeHours = readActiveHours(keys);
+    keys.read("paused", schedule.paused);
     return schedule;
 }
 

@@ -14,8 +14,17 @@ void KeptReadTimes::start(SiteListModel& pages) {
     for (int position = 0; position < pages.count(); ++position) {
         texts << pages.at(position).item().text;
     }
-    pages.recallReadTimes(m_store.load(texts));
-    connect(&pages, &SiteListModel::readBegun, this, [this, &pages](int key) {
+    QHash<QString, QDateTime> kept = m_store.load(texts);
+    for (int position = 0; position < pages.count(); ++position) {
+        const WatchedPage& page = pages.at(position);
+        const auto found = kept.constFind(page.item().text);
+        if (found != kept.cend() && page.lastReadStart && *page.lastReadStart >= *found) {
+            kept.erase(found);
+        }
+    }
+    pages.recallReadTimes(kept);
+    disconnect(m_keeping);
+    m_keeping = connect(&pages, &SiteListModel::readBegun, this, [this, &pages](int key) {
         const WatchedPage* page = pages.page(key);
         if (page && page->options().schedule.interval) {
             keep(pages);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/schedule/readtimesstore.h"
+#include "core/sites/readtimesstore.h"
 #include "core/sites/sitelistmodel.h"
 
 #include <QObject>
@@ -20,6 +20,7 @@ public:
 
     // The list just loaded, before its first pass, by the run that keeps it: its pages get back
     // when they were last read, and every later read of a page on its own interval is kept.
+    // Again when the run takes the list over: a read this run began since stays.
     void start(SiteListModel& pages);
 
 Q_SIGNALS:
@@ -30,6 +31,7 @@ private:
     void keep(const SiteListModel& pages);
 
     ReadTimesStore m_store;
+    QMetaObject::Connection m_keeping;
     bool m_failing = false;
 };
 

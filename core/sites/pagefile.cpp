@@ -1,5 +1,6 @@
 #include "core/sites/pagefile.h"
 
+#include "core/jsonkeys.h"
 #include "core/rules/rulesjson.h"
 #include "core/schedule/schedulejson.h"
 
@@ -13,15 +14,26 @@
 #include <utility>
 
 namespace orvedale {
+namespace {
+
+enum class ReadWith { Browser, Simple };
+const JsonNames<ReadWith> kReadWith = {{ReadWith::Browser, "browser"},
+                                       {ReadWith::Simple, "simple"}};
+enum class PageTest { Any, Found, NotFound };
+const JsonNames<PageTest> kPageTests = {
+    {PageTest::Any, "any"}, {PageTest::Found, "found"}, {PageTest::NotFound, "not-found"}};
+
+} // namespace
+
 QString pageReadName(const SiteOptions& o) {
-    return o.simpleScan ? QStringLiteral("simple") : QStringLiteral("browser");
+    return jsonNameOf(kReadWith, o.simpleScan ? ReadWith::Simple : ReadWith::Browser);
 }
 
 QString pageTestName(const SiteOptions& o) {
     if (!o.notifySpecificText) {
-        return QStringLiteral("any");
+        return jsonNameOf(kPageTests, PageTest::Any);
     }
-    return o.notifyIfNotFound ? QStringLiteral("not-found") : QStringLiteral("found");
+    return jsonNameOf(kPageTests, o.notifyIfNotFound ? PageTest::NotFound : PageTest::Found);
 }
 
 namespace {
@@ -92,67 +104,28 @@ QByteArray pageJson(const ListedPage& page) {
     return "        {\n            " + lines.join(",\n            ") + "\n        }";
 }
 
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 // Reads one page; the problems that refuse it, and the keys left out, are added.
 ListedPage pageFrom(const QJsonObject& json, const QString& where, QStringList& problems,
                     QStringList& warnings) {
     ListedPage page;
     SiteOptions& o = page.options;
-    auto text = [&](const char* key, QString& target) {
-        const QJsonValue value = json.value(QLatin1String(key));
-        if (value.isString()) {
-            target = value.toString();
-        } else if (!value.isUndefined()) {
-            problems << QStringLiteral("%1 is not a text").arg(quoted(QLatin1String(key)));
-        }
-    };
-    auto truth = [&](const char* key, bool& target) {
-        const QJsonValue value = json.value(QLatin1String(key));
-        if (value.isBool()) {
-            target = value.toBool();
-        } else if (!value.isUndefined()) {
-            problems
-                << QStringLiteral("%1 is neither true nor false").arg(quoted(QLatin1String(key)));
-        }
-    };
-    // The index of the value among `names`; the first when the key is missing or wrong.
-    auto choice = [&](const char* key, std::initializer_list<const char*> names) {
-        const QJsonValue value = json.value(QLatin1String(key));
-        if (value.isUndefined()) {
-            return 0;
-        }
-        QStringList allowed;
-        for (const char* name : names) {
-            if (value.toString() == QLatin1String(name)) {
-                return int(allowed.size());
-            }
-            allowed << quoted(QLatin1String(name));
-        }
-        const QString last = allowed.takeLast();
-        problems << QStringLiteral("%1 is %2, not %3 or %4")
-                        .arg(quoted(QLatin1String(key)),
-                             value.isString() ? quoted(value.toString().left(40))
-                                              : QStringLiteral("not a text"),
-                             allowed.join(QStringLiteral(", ")), last);
-        return 0;
-    };
-
-    text("url", o.url);
-    truth("watched", page.watched);
-    o.simpleScan = choice("read", {"browser", "simple"}) == 1;
-    const int test = choice("test", {"any", "found", "not-found"});
-    o.notifyAnyChange = test == 0;
-    o.notifySpecificText = test != 0;
-    o.notifyIfFound = test != 2;
-    o.notifyIfNotFound = test == 2;
-    text("text", o.scanText);
-    truth("removeSpaces", o.removeSpace);
-    truth("removeLineBreaks", o.removeCarriageReturns);
-    text("selector", o.selector);
-    truth("conditional", o.conditional);
+    const JsonKeys keys(json, problems);
+    keys.read("url", o.url);
+    keys.read("watched", page.watched);
+    ReadWith read = ReadWith::Browser;
+    keys.read("read", kReadWith, read);
+    o.simpleScan = read == ReadWith::Simple;
+    PageTest test = PageTest::Any;
+    keys.read("test", kPageTests, test);
+    o.notifyAnyChange = test == PageTest::Any;
+    o.notifySpecificText = test != PageTest::Any;
+    o.notifyIfFound = test != PageTest::NotFound;
+    o.notifyIfNotFound = test == PageTest::NotFound;
+    keys.read("text", o.scanText);
+    keys.read("removeSpaces", o.removeSpace);
+    keys.read("removeLineBreaks", o.removeCarriageReturns);
+    keys.read("selector", o.selector);
+    keys.read("conditional", o.conditional);
     o.rules = rulesFromJson(json, problems);
     o.schedule = scheduleFromJson(json, problems);
 
@@ -163,7 +136,7 @@ ListedPage pageFrom(const QJsonObject& json, const QString& where, QStringList& 
         if (breaksSiteEntry(json.value(QLatin1String(key)).toString())) {
             problems << QStringLiteral("%1 holds a TAB or a line break, which the site list "
                                        "cannot keep")
-                            .arg(quoted(QLatin1String(key)));
+                            .arg(inQuotes(QLatin1String(key)));
         }
     }
     if (const std::optional<QString> tooLong = selectorTooLong(o.selector)) {
@@ -174,7 +147,7 @@ ListedPage pageFrom(const QJsonObject& json, const QString& where, QStringList& 
         if (!kPageKeys.contains(key) && !ruleKeys().contains(key) &&
             !scheduleKeys().contains(key)) {
             warnings << QStringLiteral("%1: the key %2 is not known and was left out.")
-                            .arg(where, quoted(key));
+                            .arg(where, inQuotes(key));
         }
     }
     const std::pair<const char*, const QStringList&> inner[] = {
@@ -260,7 +233,7 @@ PageFileRead readPageList(QByteArrayView bytes) {
         if (key != QLatin1String("format") && key != QLatin1String("version") &&
             key != QLatin1String("pages")) {
             read.warnings
-                << QStringLiteral("The key %1 is not known and was left out.").arg(quoted(key));
+                << QStringLiteral("The key %1 is not known and was left out.").arg(inQuotes(key));
         }
     }
     const QJsonArray array = pages.toArray();

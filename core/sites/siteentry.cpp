@@ -1,5 +1,6 @@
 #include "core/sites/siteentry.h"
 
+#include "core/jsonkeys.h"
 #include "core/rules/rulesjson.h"
 #include "core/schedule/schedulejson.h"
 #include "core/valueforms.h"
@@ -64,10 +65,8 @@ void readOptionsField(const QStringList& fields, LoadedSiteEntry& entry) {
     QStringList problems;
     const PageRules rules = rulesFromJson(json.object(), problems);
     const PageSchedule schedule = scheduleFromJson(json.object(), problems);
-    const QJsonValue conditional = json.object().value(QLatin1String("conditional"));
-    if (!conditional.isUndefined() && !conditional.isBool()) {
-        problems << QStringLiteral("\"conditional\" is neither true nor false");
-    }
+    bool conditional = true;
+    JsonKeys(json.object(), problems).read("conditional", conditional);
     if (!problems.isEmpty()) {
         entry.error = kCannotLoad + QStringLiteral("in its options (field 11), ") +
                       problems.join(QStringLiteral("; "));
@@ -75,7 +74,7 @@ void readOptionsField(const QStringList& fields, LoadedSiteEntry& entry) {
     }
     entry.rules = rules;
     entry.schedule = schedule;
-    entry.conditional = conditional.toBool(true);
+    entry.conditional = conditional;
 }
 
 } // namespace

@@ -64,6 +64,30 @@ TEST_F(KeptTimes, APageOnItsOwnIntervalKeepsItsLastReadAcrossARestart) {
     EXPECT_EQ(third->pages.at(1).lastReadStart, ten.addSecs(60));
 }
 
+TEST_F(KeptTimes, TakingTheListOverStartsAgainWithOneWriteAReadAndTheLaterTime) {
+    const QString a = hourly("http://a.test/");
+    int writes = 0;
+    SiteListModel pages;
+    KeptReadTimes kept(ReadTimesStore(path, [&writes](const QString&) { return ++writes > 0; }));
+    pages.setItems({{a, true}});
+    kept.start(pages);
+    pages.noteReadBegun(pages.keyAt(0), ten.addSecs(3600));
+    // Meanwhile the run that held the list kept an earlier read.
+    ASSERT_FALSE(ReadTimesStore(path).save({{a, ten}}));
+    kept.start(pages);
+    EXPECT_EQ(pages.at(0).lastReadStart, ten.addSecs(3600));
+
+    writes = 0;
+    pages.noteReadBegun(pages.keyAt(0), ten.addSecs(7200));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(start({{a, true}})->pages.at(0).lastReadStart, ten.addSecs(7200));
+
+    // A time kept later than this run's read is taken.
+    ASSERT_FALSE(ReadTimesStore(path).save({{a, ten.addSecs(9000)}}));
+    kept.start(pages);
+    EXPECT_EQ(pages.at(0).lastReadStart, ten.addSecs(9000));
+}
+
 TEST_F(KeptTimes, ADamagedFileGivesNoTimesAndTheNextReadReplacesIt) {
     const QString a = hourly("http://a.test/");
     for (const QByteArray& damaged : {QByteArray("{\"reads\": {"), QByteArray("[1, 2]"),

@@ -87,6 +87,8 @@ TEST(NumberReading, ReadsTheNumberAsThePageWritesIt) {
          std::nullopt, ""},
         {"pattern: no group", "Stock 12", pattern("\\d+"), english, std::nullopt, ""},
         {"pattern: invalid", "Stock 12", pattern("(\\d+"), english, std::nullopt, ""},
+        {"pattern: classes of every script", "Größe 42", pattern("^\\w+ (\\d+)"), english, 42,
+         "42"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

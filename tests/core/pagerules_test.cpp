@@ -108,3 +108,26 @@ TEST(LineFilter, RefusesAnInvalidExpressionWithTheEnginesReason) {
     EXPECT_TRUE(problem->contains(QStringLiteral("missing closing parenthesis")))
         << problem->toStdString();
 }
+
+TEST(LineFilter, ReadsEachRuleLineAsTextOrExpression) {
+    const struct {
+        const char* rule;
+        const char* line;
+        bool ignored;
+    } cases[] = {
+        {"Updated", "last updated 12:03", true}, // plain text, in any case
+        {"/", "a/b", true},                      // too short to be an expression
+        {"/i", "x/I", true},
+        {"/^\\d+ viewers$/", "12 viewers", true},
+        {"/^\\d+ viewers$/", "12 VIEWERS", false},
+        {"/^\\d+ viewers$/i", "12 VIEWERS", true},
+        {"/^\\w+$/", "Größe", true}, // classes of every script
+        {"/^\\w+$/", "two words", false},
+        {"/a[/", "a[/", false}, // an expression that cannot run ignores nothing
+    };
+    for (const auto& c : cases) {
+        const QString rule = QString::fromUtf8(c.rule);
+        const QString line = QString::fromUtf8(c.line);
+        EXPECT_EQ(LineFilter({rule}).ignores(line), c.ignored) << c.rule << " on " << c.line;
+    }
+}

@@ -562,6 +562,33 @@ TEST(ChangeHistory, AKindOfALaterVersionReadsAsAChange) {
     EXPECT_EQ(history.rows()->first().kind, StoredRecord::Kind::Change);
 }
 
+TEST(ChangeHistory, EachKindIsStoredAsTheNumberEarlierVersionsRead) {
+    QTemporaryDir dir;
+    ChangeHistory history(dir.filePath(QStringLiteral("history.sqlite")));
+    const QString url = QStringLiteral("http://127.0.0.1/a");
+    const QDateTime at = change(url, 1).at;
+    ASSERT_TRUE(history.record(change(url, 1)));
+    ASSERT_TRUE(history.recordFailure({at, entry(url), QStringLiteral("refused")}));
+    ASSERT_TRUE(history.recordOptionsChanged(entry(url), at));
+    ChangeRecord quiet = change(url, 2);
+    quiet.notAlerted = QStringLiteral("ignored lines only");
+    ASSERT_TRUE(history.record(quiet));
+    ASSERT_TRUE(history.recordNotDelivered(entry(url), at, QStringLiteral("ntfy: HTTP 503")));
+    ASSERT_TRUE(history.recordRecovery(entry(url), at.addSecs(60)));
+
+    QSqlQuery query(history.database());
+    ASSERT_TRUE(
+        query.exec(QStringLiteral("SELECT kind, until IS NOT NULL FROM events ORDER BY id")));
+    QList<std::pair<int, bool>> stored;
+    while (query.next()) {
+        stored.append({query.value(0).toInt(), query.value(1).toBool()});
+    }
+    const QList<std::pair<int, bool>> expected = {
+        {0, false}, {1, true}, {2, false}, {3, false}, {4, false}};
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(history.rows({}, -1, true)->size(), 4);
+}
+
 TEST(ChangeHistory, KilledWhileRecordingItKeepsEveryCommittedChange) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("history.sqlite"));

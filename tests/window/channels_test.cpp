@@ -9,8 +9,11 @@
 #include "tests/window/windowfixture.h"
 
 #include "gui/channelsdialog.h"
+#include "gui/ntfyform.h"
+#include "gui/webhookform.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -293,4 +296,60 @@ TEST_F(UserChannels, TheSmtpPasswordIsRememberedOnlyWhenTickedAndOnlyInTheKeyrin
     QFile ini(settingsPath());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(ini.readAll().contains("sm7p-pw"));
+}
+
+namespace {
+
+template <class Widget> Widget* named(QWidget& form, const char* name) {
+    for (Widget* widget : form.findChildren<Widget*>()) {
+        if (widget->accessibleName() == s(name)) {
+            return widget;
+        }
+    }
+    ADD_FAILURE() << "no control named " << name;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ChannelForms, EachChoiceIsShownAndGivenBackAsItsValue) {
+    const struct {
+        NtfyAuth auth;
+        const char* shown;
+        bool user;
+        bool secret;
+    } auths[] = {{NtfyAuth::None, "none", false, false},
+                 {NtfyAuth::Token, "access token", false, true},
+                 {NtfyAuth::Password, "user and password", true, true}};
+    for (const auto& c : auths) {
+        SCOPED_TRACE(c.shown);
+        NtfySettings ntfy;
+        ntfy.auth = c.auth;
+        NtfyForm form(ntfy, QString(), nullptr);
+        EXPECT_EQ(named<QComboBox>(form, "Authentication")->currentText(), s(c.shown));
+        EXPECT_EQ(form.settings().auth, c.auth);
+        EXPECT_EQ(named<QLineEdit>(form, "User")->isEnabled(), c.user);
+        EXPECT_EQ(named<QLineEdit>(form, "Token or password")->isEnabled(), c.secret);
+    }
+
+    for (const char* method : {"POST", "PUT", "PATCH"}) {
+        SCOPED_TRACE(method);
+        WebhookSettings webhook;
+        webhook.method = s(method);
+        WebhookForm form(webhook, QString(), nullptr);
+        EXPECT_EQ(form.settings().method, s(method) == s("PUT") ? s("PUT") : s("POST"));
+    }
+
+    WebhookSettings webhook;
+    webhook.method = s("PUT");
+    WebhookForm form(webhook, QString(), nullptr);
+    QComboBox* preset = named<QComboBox>(form, "Preset");
+    preset->setCurrentIndex(preset->findText(s("Telegram")));
+    Q_EMIT preset->activated(preset->currentIndex());
+    EXPECT_TRUE(form.settings().url.startsWith(s("https://api.telegram.org/")))
+        << form.settings().url.toStdString();
+    EXPECT_EQ(form.settings().method, s("POST"));
+    preset->setCurrentIndex(0);
+    Q_EMIT preset->activated(0); // your own: what was filled in stays
+    EXPECT_TRUE(form.settings().url.startsWith(s("https://api.telegram.org/")));
 }

@@ -1,4 +1,4 @@
-#include "core/schedule/readtimesstore.h"
+#include "core/sites/readtimesstore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
