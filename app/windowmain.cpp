@@ -13,6 +13,7 @@
 #include "gui/windowservices.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -34,15 +35,29 @@ extern "C" Q_DECL_EXPORT int orvedaleWindowMain(int argc, char** argv, bool mini
     WidgetMessageBoxes messages;
     SettingsStore settings(SettingsStore::defaultFilePath());
 
+    // Before the list is taken: a session that ends meanwhile (a box of the start may be open)
+    // ends the program as soon as the window can let the list go.
+    EndSignals endSignals;
+    MainWindow* ending = nullptr;
+    bool endWanted = false;
+    QObject::connect(&endSignals, &EndSignals::received, [&ending, &endWanted] {
+        if (ending) {
+            ending->endProgram();
+        } else {
+            endWanted = true;
+        }
+    });
     QApplication::setWindowIcon(productIcon());
     WindowServices services(clock, messages, settings, programFolder);
     MainWindow window(services.build());
+    ending = &window;
     messages.setParentWindow(&window);
     instance.serve([&window](const LaterStart& start) {
         return window.answerLaterStart(start.bringForward, start.monitor);
     });
-    EndSignals endSignals;
-    QObject::connect(&endSignals, &EndSignals::received, &window, &MainWindow::endProgram);
+    if (endWanted) {
+        QTimer::singleShot(0, &window, &MainWindow::endProgram);
+    }
     window.showAtStart(minimized, monitor);
     return app.exec();
 }
