@@ -5,12 +5,12 @@
 #include "common/publisher.h"
 #include "core/clock.h"
 #include "core/settingsstore.h"
-#include "gui/endsignals.h"
-#include "gui/mainwindow.h"
-#include "gui/producticon.h"
-#include "gui/singleinstance.h"
-#include "gui/widgetmessageboxes.h"
-#include "gui/windowservices.h"
+#include "gui/desktop/endsignals.h"
+#include "gui/desktop/producticon.h"
+#include "gui/desktop/singleinstance.h"
+#include "gui/desktop/widgetmessageboxes.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/windowservices.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -4,8 +4,8 @@
 // Usage: orvedale_history_bench [records of 1 MB pages, default 10000]
 #include "bench/windowbenchsupport.h"
 #include "core/history/changehistory.h"
-#include "gui/historywindow.h"
-#include "gui/systemdesktop.h"
+#include "gui/desktop/systemdesktop.h"
+#include "gui/windows/historywindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 #include "core/settingsstore.h"
 #include "core/sites/siteentry.h"
 #include "core/sites/sitefile.h"
-#include "gui/mainwindow.h"
-#include "gui/windowservices.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/windowservices.h"
 
 #include <QApplication>
 #include <QLabel>

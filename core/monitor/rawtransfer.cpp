@@ -81,6 +81,40 @@ size_t takeHeader(char* data, size_t size, size_t count, void* userData) {
     return size * count;
 }
 
+// Why a transfer that did not end well failed, in the answer's terms.
+void noteFailure(CURL* curl, CURLcode result, const char* errorBuffer, RawAnswer& answer) {
+    switch (result) {
+    case CURLE_FILESIZE_EXCEEDED:
+        answer.ended = RawAnswer::Ended::OverCap;
+        return;
+    case CURLE_OPERATION_TIMEDOUT: {
+        // Before a connection, the connection's own time-out, the stall's; after, the bound.
+        curl_off_t connected = 0;
+        curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+        answer.ended = connected > 0 ? RawAnswer::Ended::OverBound : RawAnswer::Ended::Stalled;
+        return;
+    }
+    case CURLE_BAD_CONTENT_ENCODING:
+        answer.badEncoding = true;
+        break;
+    case CURLE_COULDNT_CONNECT: {
+        long osError = 0;
+        curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+        if (osError != 0) {
+            answer.ended = RawAnswer::Ended::Failed;
+            answer.failure = std::strerror(int(osError));
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    answer.ended = RawAnswer::Ended::Failed;
+    answer.failure = errorBuffer[0] != '\0' ? QByteArray(errorBuffer).trimmed()
+                                            : QByteArray(curl_easy_strerror(result));
+}
+
 } // namespace
 
 RawTransfer::RawTransfer() {
@@ -148,39 +182,10 @@ RawAnswer RawTransfer::get(const RawRequest& request) {
         return answer;
     }
     answer.body.clear();
-    if (answer.ended != RawAnswer::Ended::Normally) {
-        return answer; // the cap or the stall, told by the callbacks
+    if (answer.ended == RawAnswer::Ended::Normally) {
+        // Otherwise the cap or the stall, told by the callbacks.
+        noteFailure(curl, result, errorBuffer, answer);
     }
-    switch (result) {
-    case CURLE_FILESIZE_EXCEEDED:
-        answer.ended = RawAnswer::Ended::OverCap;
-        return answer;
-    case CURLE_OPERATION_TIMEDOUT: {
-        // Before a connection, the connection's own time-out, the stall's; after, the bound.
-        curl_off_t connected = 0;
-        curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
-        answer.ended = connected > 0 ? RawAnswer::Ended::OverBound : RawAnswer::Ended::Stalled;
-        return answer;
-    }
-    case CURLE_BAD_CONTENT_ENCODING:
-        answer.badEncoding = true;
-        break;
-    case CURLE_COULDNT_CONNECT: {
-        long osError = 0;
-        curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
-        if (osError != 0) {
-            answer.ended = RawAnswer::Ended::Failed;
-            answer.failure = std::strerror(int(osError));
-            return answer;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    answer.ended = RawAnswer::Ended::Failed;
-    answer.failure = errorBuffer[0] != '\0' ? QByteArray(errorBuffer).trimmed()
-                                            : QByteArray(curl_easy_strerror(result));
     return answer;
 }
 

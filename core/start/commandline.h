@@ -35,6 +35,12 @@ public:
     QString helpText() const { return m_parser.helpText(); }
 
 private:
+    struct Options;
+    // Each true when the option decided the action.
+    bool takePageFile(const Options& options);
+    bool takeHistory(const Options& options, const QStringList& positional);
+    bool takeAutostart(const Options& options);
+
     QCommandLineParser m_parser;
     Action m_action = Action::OpenWindow;
     bool m_minimized = false;

@@ -4,7 +4,7 @@
 #include "core/sites/pagefile.h"
 #include "core/sites/pageimport.h"
 #include "core/start/autostart.h"
-#include "gui/singleinstance.h"
+#include "gui/desktop/singleinstance.h"
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 

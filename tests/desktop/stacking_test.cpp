@@ -1,6 +1,6 @@
 // Under a window manager on X11: windows opened from the alert, which stays on top, open above
 // it, so that what changed can be read.
-#include "gui/widgetmessageboxes.h"
+#include "gui/desktop/widgetmessageboxes.h"
 #include "tests/desktop/windowmanager.h"
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"

@@ -1,7 +1,7 @@
 // The desktop keyring through the real Secret Service: a remembered secret comes back in a new
 // run and is in no file of the home folder; without a keyring nothing is kept anywhere.
-#include "gui/channelsdialog.h"
-#include "gui/keyringsecrets.h"
+#include "gui/desktop/keyringsecrets.h"
+#include "gui/dialogs/channelsdialog.h"
 
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"

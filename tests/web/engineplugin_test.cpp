@@ -1,6 +1,6 @@
 // The browser engine as the program loads it: from its plugin beside the program, at the first
 // use; without the plugin a browser-mode read fails with what to install.
-#include "gui/webengineloader.h"
+#include "gui/desktop/webengineloader.h"
 
 #include "core/runtimeerror.h"
 #include "tests/support/httptestserver.h"

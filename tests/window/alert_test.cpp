@@ -3,7 +3,7 @@
 
 #include "common/launchtoken.h"
 #include "core/monitor/changetester.h"
-#include "gui/changeswindow.h"
+#include "gui/windows/changeswindow.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // A caret that nobody types at stops blinking, so that waiting wakes nothing twice a second.
-#include "gui/caretblinklimit.h"
+#include "gui/controls/caretblinklimit.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -8,9 +8,9 @@
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
-#include "gui/channelsdialog.h"
-#include "gui/ntfyform.h"
-#include "gui/webhookform.h"
+#include "gui/dialogs/channelsdialog.h"
+#include "gui/dialogs/ntfyform.h"
+#include "gui/dialogs/webhookform.h"
 
 #include <QCheckBox>
 #include <QComboBox>

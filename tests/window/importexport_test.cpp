@@ -1,6 +1,6 @@
 // Import... and Export... of the site list's menu: the page file from and to the real window.
 #include "core/sites/pagefile.h"
-#include "gui/importpreviewdialog.h"
+#include "gui/dialogs/importpreviewdialog.h"
 
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"

@@ -1,7 +1,7 @@
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"
 
-#include "gui/windowplacement.h"
+#include "gui/desktop/windowplacement.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Page Options edits a listed entry where it stands; the page stays the same page.
 #include "core/monitor/changetester.h"
 #include "core/schedule/schedulejson.h"
-#include "gui/pageoptionsdialog.h"
+#include "gui/dialogs/pageoptionsdialog.h"
 
 #include "tests/support/testhelpers.h"
 #include "tests/window/windowfixture.h"

@@ -1,4 +1,4 @@
-#include "gui/wholeframes.h"
+#include "gui/controls/wholeframes.h"
 
 #include <gtest/gtest.h>
 

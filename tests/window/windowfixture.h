@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/sites/siteentry.h"
-#include "gui/heldtext.h"
-#include "gui/mainwindow.h"
-#include "gui/windowservices.h"
+#include "gui/controls/heldtext.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/windowservices.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakemessageboxes.h"
 #include "web/webengine.h"
