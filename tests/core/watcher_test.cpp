@@ -95,7 +95,8 @@ protected:
         file.write(encodeSiteFile(items));
     }
 
-    Watcher& start() {
+    Watcher& start() { return start(keyring); }
+    Watcher& start(SecretStore& secrets) {
         watcher = std::make_unique<Watcher>(WatcherServices{clock,
                                                             messages,
                                                             settings,
@@ -110,7 +111,7 @@ protected:
                                                             history,
                                                             pageMemory,
                                                             readTimes,
-                                                            keyring});
+                                                            secrets});
         watcher->attach(view, view);
         watcher->load();
         return *watcher;
@@ -245,23 +246,7 @@ TEST_F(WatcherTest, AChannelSecretTheKeyringCannotGiveIsNotAskedForAtEveryAlert)
     private:
         int& m_asked;
     } counting(asked);
-    watcher = std::make_unique<Watcher>(WatcherServices{clock,
-                                                        messages,
-                                                        settings,
-                                                        fetcher,
-                                                        changeTest,
-                                                        sound,
-                                                        &mail,
-                                                        {},
-                                                        notes,
-                                                        nullptr,
-                                                        siteFile,
-                                                        history,
-                                                        pageMemory,
-                                                        readTimes,
-                                                        counting});
-    watcher->attach(view, view);
-    watcher->load();
+    start(counting);
     EXPECT_EQ(asked, 1) << "read at start for a channel that is on";
     watcher->channelSecret(ChannelId::Webhook);
     watcher->channelSecret(ChannelId::Webhook);
